@@ -1,0 +1,66 @@
+#include "app/startup.h"
+
+#include "app/debugline.h"
+#include "app/window.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTranslator>
+
+namespace Startup {
+
+QString catalogueBaseName(const QString &localeName)
+{
+    return QStringLiteral("Lumivex_") + localeName;
+}
+
+QTranslator *installTranslation(QCoreApplication &app, const QString &localeName)
+{
+    const QString baseName = catalogueBaseName(localeName);
+    if (localeName == QLatin1String("en_EN")) {
+        DebugLine().str(QStringLiteral("Locale: ") + localeName).warning();
+        return nullptr;
+    }
+
+    // Lives until the process ends, also when nothing could be loaded.
+    auto *translator = new QTranslator;
+    const bool loaded = translator->load(baseName)
+        || translator->load(baseName, QStringLiteral(":/translate/"));
+    if (!loaded) {
+        DebugLine().lit(QStringLiteral("Locale:")).str(baseName)
+            .lit(QStringLiteral("not found. Using defaults.")).warning();
+        return nullptr;
+    }
+    DebugLine().lit(QStringLiteral("Load translation for locale")).str(localeName).debug();
+    app.installTranslator(translator);
+    return translator;
+}
+
+int run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        QMessageBox box(QMessageBox::Critical, QObject::tr("Systray"),
+                        QObject::tr("I couldn't detect any system tray on this system."),
+                        QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::NoButton);
+        box.exec();
+        return 1;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    installTranslation(app, QLocale::system().name());
+
+    Window window;
+    QSettings firstRun(QStringLiteral("settings.ini"), QSettings::IniFormat);
+    if (firstRun.value(QStringLiteral("Channels"), -1).toInt() == -1)
+        window.setVisible(true);
+
+    return app.exec();
+}
+
+} // namespace Startup

@@ -1,0 +1,197 @@
+// The program's one dialog. It owns every control (the controls hold the live
+// settings), the serial port, the settings file, the frame buffer and the tray
+// icon, and every slot through which the lights are driven.
+//
+// The members are defined in the folder of the subsystem they belong to:
+//   app/       construction, close behaviour, tray icon and actions
+//   engine/    run control, sampling, backlight and mood lamp, preview, colours panel
+//   zones/     zone geometry and the Area tab
+//   device/    hardware panel, port dump, opening and closing the port
+//   settings/  loading and saving, the Advanced settings panel
+#ifndef LUMIVEX_WINDOW_H
+#define LUMIVEX_WINDOW_H
+
+#include <QDialog>
+#include <QPixmap>
+#include <QRect>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+#include <array>
+#include <memory>
+
+#include "engine/moodlamp.h"
+
+class QAction;
+class QByteArray;
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSettings;
+class QSlider;
+class QSpinBox;
+class QStandardItemModel;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+class AbstractSerial;
+class SerialDeviceEnumerator;
+class ScreenCapture;
+
+// Gives tests a way into the window's internals; defined only by tests.
+class WindowProbe;
+
+class Window : public QDialog
+{
+    Q_OBJECT
+    friend class WindowProbe;
+
+public:
+    static constexpr int ZoneCount = 14;
+
+    Window();
+    ~Window() override;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void setIcon(int index);
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void on_lumivex();
+    void off_lumivex();
+    void saveSettings();
+    void saveColorSettings();
+    void shootScreen();
+    void backLight();
+    void moodLamp();
+    void changeMode();
+    void slotPrintAllDevices(QStringList list);
+    void zoneSaveSettings();
+    void zoneRecalc();
+    void switchLumivex();
+    void switchMode();
+
+private:
+    // app/
+    void createActions();
+    void createTrayIcon();
+    void registerHotKeys();
+    void setActionsForLights(bool on);
+
+    // engine/
+    void sendFrame();
+    void updateRefreshRate(double elapsedMs);
+    void scheduleNext();
+    void runProducer(int mode);
+    void createColorsGroupBox();
+    void zoneColor(QRect rect, int zb);
+    int thresholdClamp(int v) const;
+    void updatePreview();
+    void showSwatch(int r, int g, int b);
+    void sendPlainColour(int r, int g, int b);
+
+    // zones/
+    void createAreaPage();
+    int zoneValue(int row, int column) const;
+
+    // device/
+    void createHardwareGroupBox();
+    void openSerialDevice();
+    void closeSerialDevice();
+    void onSerialDeviceGone(const QString &reason);
+
+    // settings/
+    void createAdvancedGroupBox();
+    void loadSettings();
+
+    // --- members, in the order the window builds and uses them ---
+    SerialDeviceEnumerator *deviceEnumerator = nullptr;
+    AbstractSerial *serialPort = nullptr;
+    QByteArray *frameBuffer = nullptr;
+    bool lightsOn = false;
+    std::array<QRect, ZoneCount> zoneRects;
+    QRect lastScreenGeometry{0, 0, 0, 0};
+    QSettings *settings = nullptr;
+
+    QComboBox *modeComboBox = nullptr;
+    QComboBox *startModeComboBox = nullptr;
+
+    QWidget *areaPage = nullptr;
+    QStandardItemModel *zoneModel = nullptr;
+    QPushButton *zoneApplyButton = nullptr;
+
+    QPushButton *applyButton = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QPixmap screenshot;
+    QLabel *previewLabel = nullptr;
+    QLabel *rateLabel = nullptr;
+
+    QGroupBox *hardwareGroupBox = nullptr;
+    QLabel *portLabel = nullptr;
+    QComboBox *portComboBox = nullptr;
+    QComboBox *baudRateComboBox = nullptr;
+    QComboBox *dataBitsComboBox = nullptr;
+    QComboBox *stopBitsComboBox = nullptr;
+    QComboBox *parityComboBox = nullptr;
+    QComboBox *flowControlComboBox = nullptr;
+    QCheckBox *rtsCheckBox = nullptr;
+    QCheckBox *dtrCheckBox = nullptr;
+
+    QGroupBox *advancedGroupBox = nullptr;
+    QComboBox *screenComboBox = nullptr;
+    QCheckBox *onWithStartCheckBox = nullptr;
+    QSpinBox *delaySpinBox = nullptr;
+    QSpinBox *channelsSpinBox = nullptr;
+
+    QSpinBox *gridStepSpinBox = nullptr;
+    QCheckBox *viewZoneCheckBox = nullptr;
+    QCheckBox *viewGridCheckBox = nullptr;
+
+    QLabel *thresholdValueLabel = nullptr;
+    QLabel *brightnessValueLabel = nullptr;
+    QLabel *saturationValueLabel = nullptr;
+    QLabel *redValueLabel = nullptr;
+    QLabel *greenValueLabel = nullptr;
+    QLabel *blueValueLabel = nullptr;
+    QSlider *thresholdSlider = nullptr;
+    QSlider *brightnessSlider = nullptr;
+    QSlider *saturationSlider = nullptr;
+    QSlider *redSlider = nullptr;
+    QSlider *greenSlider = nullptr;
+    QSlider *blueSlider = nullptr;
+
+    QLineEdit *hotkeyLineEdit = nullptr;
+    QLineEdit *hotkeyModeLineEdit = nullptr;
+
+    QGroupBox *colorsGroupBox = nullptr;
+
+    QAction *onAction = nullptr;
+    QAction *offAction = nullptr;
+    QAction *settingsAction = nullptr;
+    QAction *quitAction = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QMenu *trayIconMenu = nullptr;
+
+    // The one timer of the refresh loop. Every scheduling restarts it, so a
+    // run started directly (switching on) replaces a pending one: only one
+    // chain of runs ever exists.
+    QTimer *runTimer = nullptr;
+    int scheduledMode = -1;  // producer the pending run calls
+
+    // Where the screen picture comes from; see engine/capture.h.
+    std::unique_ptr<ScreenCapture> capture;
+
+    // Mood lamp colour, kept across mode changes and switching off and on.
+    MoodLamp mood;
+};
+
+#endif

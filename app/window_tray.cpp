@@ -1,0 +1,74 @@
+// Tray icon, its menu and the four actions.
+#include "app/window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+void Window::createActions()
+{
+    onAction = new QAction(QIcon(QStringLiteral(":/images/on.png")), tr("On lumivex"), this);
+    connect(onAction, SIGNAL(triggered()), this, SLOT(on_lumivex()));
+
+    offAction = new QAction(QIcon(QStringLiteral(":/images/off.png")), tr("Off lumivex"), this);
+    connect(offAction, SIGNAL(triggered()), this, SLOT(off_lumivex()));
+
+    settingsAction = new QAction(QIcon(QStringLiteral(":/images/settings.png")), tr("&Settings"), this);
+    connect(settingsAction, SIGNAL(triggered()), this, SLOT(showNormal()));
+
+    quitAction = new QAction(QIcon(QStringLiteral(":/images/error.png")), tr("&Quit"), this);
+    connect(quitAction, SIGNAL(triggered()), qApp, SLOT(quit()));
+}
+
+void Window::createTrayIcon()
+{
+    createActions();
+
+    trayIconMenu = new QMenu(this);
+    trayIconMenu->addAction(onAction);
+    trayIconMenu->addAction(offAction);
+    trayIconMenu->addSeparator();
+    trayIconMenu->addAction(settingsAction);
+    trayIconMenu->addSeparator();
+    trayIconMenu->addAction(quitAction);
+
+    trayIcon = new QSystemTrayIcon(this);
+    trayIcon->setContextMenu(trayIconMenu);
+}
+
+void Window::setIcon(int index)
+{
+    QIcon icon;
+    QString tip;
+    switch (index) {
+    case 1:
+        icon = QIcon(QStringLiteral(":/images/off.png"));
+        tip = tr("Off");
+        break;
+    case 2:
+        icon = QIcon(QStringLiteral(":/images/on.png"));
+        tip = tr("On");
+        break;
+    case 3:
+        icon = QIcon(QStringLiteral(":/images/error.png"));
+        tip = tr("Error");
+        break;
+    default:
+        break;
+    }
+    trayIcon->setIcon(icon);
+    trayIcon->setToolTip(tip);
+}
+
+void Window::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        switchLumivex();
+}
+
+// "On lumivex" is offered exactly while the lights are off, "Off lumivex" while they are on.
+void Window::setActionsForLights(bool on)
+{
+    onAction->setEnabled(!on);
+    offAction->setEnabled(on);
+}

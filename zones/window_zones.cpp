@@ -1,0 +1,83 @@
+// The Area tab and the zones' pixel rectangles.
+#include "app/window.h"
+
+#include "zones/spinboxdelegate.h"
+#include "zones/zonegeometry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+QRect screenGeometry(int screenNumber)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screenNumber < 0 || screenNumber >= screens.size())
+        return QRect();
+    return screens.at(screenNumber)->geometry();
+}
+} // namespace
+
+void Window::createAreaPage()
+{
+    auto *grid = new QGridLayout;
+    areaPage->setLayout(grid);
+
+    // Lives as long as the process, like the delegate below.
+    zoneModel = new QStandardItemModel(ZoneCount, 5);
+    auto *view = new QTableView;
+    view->setObjectName(QStringLiteral("zoneTableView"));
+    view->setModel(zoneModel);
+
+    viewZoneCheckBox = new QCheckBox(tr("View area on preview"));
+    viewZoneCheckBox->setObjectName(QStringLiteral("viewZoneCheckBox"));
+    viewGridCheckBox = new QCheckBox(tr("View grid on preview. Step "));
+    viewGridCheckBox->setObjectName(QStringLiteral("viewGridCheckBox"));
+    gridStepSpinBox = new QSpinBox;
+    gridStepSpinBox->setObjectName(QStringLiteral("gridStepSpinBox"));
+    gridStepSpinBox->setRange(1, 100);
+    gridStepSpinBox->setSingleStep(1);
+    auto *percentLabel = new QLabel(QStringLiteral("%"));
+    zoneApplyButton = new QPushButton(tr("Apply"));
+    zoneApplyButton->setObjectName(QStringLiteral("zoneApplyButton"));
+
+    grid->addWidget(view, 0, 0, 1, 3);
+    grid->addWidget(viewZoneCheckBox, 1, 0, 1, 3);
+    grid->addWidget(viewGridCheckBox, 2, 0);
+    grid->addWidget(gridStepSpinBox, 2, 1);
+    grid->addWidget(percentLabel, 2, 2);
+    grid->addWidget(zoneApplyButton, 3, 0, 1, 3);
+
+    view->setItemDelegate(new SpinBoxDelegate);
+
+    zoneModel->setHorizontalHeaderLabels(
+        {tr("Left"), tr("Top"), tr("Width"), tr("Heigth"), tr("Brightness")});
+    QStringList rowLabels;
+    for (int n = 0; n < ZoneCount; ++n)
+        rowLabels << QStringLiteral("%1 %2").arg(tr("Area ")).arg(n + 1);
+    zoneModel->setVerticalHeaderLabels(rowLabels);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+int Window::zoneValue(int row, int column) const
+{
+    return zoneModel->data(zoneModel->index(row, column), Qt::DisplayRole).toInt();
+}
+
+void Window::zoneRecalc()
+{
+    const QRect g = screenGeometry(screenComboBox->currentIndex());
+    lastScreenGeometry = g;
+    for (int n = 0; n < ZoneCount; ++n) {
+        zoneRects[n] = ZoneGeometry::zoneRect(g.width(), g.height(), zoneValue(n, 0), zoneValue(n, 1),
+                                              zoneValue(n, 2), zoneValue(n, 3));
+    }
+}

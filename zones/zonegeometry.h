@@ -1,0 +1,16 @@
+// How a zone's percentages become a pixel rectangle on its screen.
+#ifndef LUMIVEX_ZONEGEOMETRY_H
+#define LUMIVEX_ZONEGEOMETRY_H
+
+#include <QRect>
+
+namespace ZoneGeometry {
+
+// The rectangle at (W × left / 100, H × top / 100) of size W × width / 100 by
+// H × height / 100, each quotient truncated toward zero. Not clipped: a zone
+// may reach past the screen, and a width or height of 0 gives an empty rectangle.
+QRect zoneRect(int screenWidth, int screenHeight, int left, int top, int width, int height);
+
+} // namespace ZoneGeometry
+
+#endif

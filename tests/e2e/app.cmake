@@ -1,0 +1,2 @@
+# end-to-end tests of app/
+lumivex_add_e2e(e2e_startup startup.sh)

@@ -1,0 +1,141 @@
+# Shared set-up of the end-to-end tests; source it from a test script.
+#
+# Every test gets a private working directory ($WORK, also the program's
+# working directory, so "settings.ini" lands there), a display of its own and
+# its own processes, which are stopped by their PIDs when the script exits.
+#
+#   e2e_xvfb [WxH]            start Xvfb on a free display; exports DISPLAY
+#   e2e_tray                  start trayer as the tray host
+#   e2e_strip NAME CHANNELS   a virtual strip linked as /dev/NAME; its bytes go to $WORK/NAME.raw
+#   e2e_strip_stop NAME       pull the strip away (the far end of the port goes)
+#   e2e_start [ENV=VALUE...]  start lumivex in $WORK; $LUMIVEX_PID, log in $WORK/lumivex.log
+#   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
+#   e2e_main_window           id of the shown "Lumivex" window (empty if none)
+#   e2e_tray_icon             id of the program's icon embedded in the tray (empty if none)
+#   e2e_close WINDOW          WM_DELETE_WINDOW to a window
+#   e2e_settings KEY=VALUE... write settings.ini in $WORK
+#   e2e_port_name             a /dev name unique to this test run
+#   fail MESSAGE              end the test as failed
+#
+# Never name a port the machine lists itself (ttyS0 is the console): tests that
+# switch the lights on use a strip of their own or a name that does not exist.
+
+set -u
+: "${LUMIVEX_BIN:?LUMIVEX_BIN must name the lumivex binary}"
+: "${LUMIVEX_STRIP:?LUMIVEX_STRIP must name the lumivex-strip binary}"
+: "${LUMIVEX_XCLOSE:?LUMIVEX_XCLOSE must name the lumivex-xclose binary}"
+
+WORK=$(mktemp -d /tmp/lumivex-e2e.XXXXXX)
+E2E_PIDS=()
+E2E_LINKS=()
+LUMIVEX_PID=
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# Keep Qt on the XEmbed tray of trayer, not a StatusNotifier host on a session bus.
+unset DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+e2e_cleanup() {
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[i]}" 2>/dev/null
+    done
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        local n=0
+        while kill -0 "${E2E_PIDS[i]}" 2>/dev/null && ((n < 30)); do sleep 0.1; n=$((n + 1)); done
+        kill -9 "${E2E_PIDS[i]}" 2>/dev/null
+    done
+    for l in "${E2E_LINKS[@]}"; do rm -f "$l"; done
+    if [ "${E2E_KEEP:-}" != 1 ]; then rm -rf "$WORK"; else echo "kept $WORK" >&2; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$WORK/lumivex.log" ]; then
+        echo "--- lumivex.log (last 40 lines) ---" >&2
+        tail -n 40 "$WORK/lumivex.log" >&2
+    fi
+    exit 1
+}
+
+e2e_wait() {
+    local seconds=$1; shift
+    local deadline=$((SECONDS + seconds))
+    while ! "$@" >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+    return 0
+}
+
+e2e_xvfb() {
+    local size=${1:-1920x1080}
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${size}x24" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    E2E_PIDS+=($!)
+    e2e_wait 20 test -s "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    e2e_wait 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
+
+e2e_tray() {
+    trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
+        --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait 10 xdotool search --class trayer || fail "trayer did not start"
+}
+
+e2e_port_name() {
+    echo "ttyLvx$$"
+}
+
+e2e_strip() {
+    local name=$1 channels=${2:-24}
+    "$LUMIVEX_STRIP" --link "/dev/$name" --channels "$channels" --raw "$WORK/$name.raw" \
+        >"$WORK/$name.strip.log" 2>&1 &
+    E2E_PIDS+=($!)
+    E2E_LINKS+=("/dev/$name")
+    eval "E2E_STRIP_PID_${name}=$!"
+    e2e_wait 10 test -L "/dev/$name" || fail "strip /dev/$name did not appear"
+}
+
+e2e_strip_stop() {
+    local name=$1 var="E2E_STRIP_PID_$1"
+    kill "${!var}" 2>/dev/null
+    e2e_wait 5 bash -c "! kill -0 ${!var} 2>/dev/null"
+}
+
+e2e_settings() {
+    local kv
+    for kv in "$@"; do printf '%s\n' "$kv"; done >"$WORK/settings.ini.tmp"
+    { echo "[General]"; cat "$WORK/settings.ini.tmp"; } >"$WORK/settings.ini"
+    rm -f "$WORK/settings.ini.tmp"
+}
+
+e2e_start() {
+    (cd "$WORK" && exec env "$@" "$LUMIVEX_BIN" >"$WORK/lumivex.log" 2>&1) &
+    LUMIVEX_PID=$!
+    E2E_PIDS+=($LUMIVEX_PID)
+}
+
+e2e_main_window() {
+    xdotool search --onlyvisible --name '^Lumivex$' 2>/dev/null | head -n 1
+}
+
+e2e_tray_icon() {
+    local root w parent
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    for w in $(xdotool search --class lumivex 2>/dev/null); do
+        parent=$(xwininfo -id "$w" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        if [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+e2e_close() {
+    "$LUMIVEX_XCLOSE" "$1"
+}

@@ -4,14 +4,19 @@
 #include <QPixmap>
 #include <QScreen>
 
-QImage QtScreenCapture::grabScreen(int screenNumber, const QRect &geometry)
+bool QtScreenCapture::grabScreen(int screenNumber, const QRect &geometry, QImage &out)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screenNumber < 0 || screenNumber >= screens.size())
-        return QImage();
+    if (screenNumber < 0 || screenNumber >= screens.size()) {
+        out = QImage();
+        return false;
+    }
     QScreen *screen = screens.at(screenNumber);
     const QRect local = geometry.translated(-screen->geometry().topLeft());
-    return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    out = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+    return !out.isNull();
 }
 
 std::unique_ptr<ScreenCapture> ScreenCapture::createDefault()

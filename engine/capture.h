@@ -1,4 +1,4 @@
-// Where the screen picture comes from. Sampling asks for one screen's picture
+// Where the screen picture comes from. Sampling asks for a screen's picture
 // and never cares how it was taken, so a faster capture can replace the
 // toolkit's grab without touching the colour maths.
 #ifndef LUMIVEX_CAPTURE_H
@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QVector>
 
 #include <memory>
 
@@ -14,18 +15,35 @@ class ScreenCapture
 public:
     virtual ~ScreenCapture() = default;
 
-    // The picture of screen `screenNumber` in `geometry` (virtual-desktop
-    // coordinates); pixel (0, 0) is the screen's top-left corner.
-    virtual QImage grabScreen(int screenNumber, const QRect &geometry) = 0;
+    // The whole picture of screen `screenNumber`, whose geometry in the virtual
+    // desktop is `geometry`, into `out` (pixel (0, 0) is the screen's top-left
+    // corner; format RGB32). `out` is reused from run to run. False when
+    // nothing could be grabbed; `out` is then a null image.
+    virtual bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) = 0;
 
+    // Only what `rects` cover (screen-local, already clipped to the screen) has
+    // to be valid in `out`, an image of the screen's size. Used while nobody
+    // looks at the picture. The default grabs the whole screen.
+    virtual bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
+                           QImage &out)
+    {
+        Q_UNUSED(rects);
+        return grabScreen(screenNumber, geometry, out);
+    }
+
+    // A short name for diagnostics and benchmarks.
+    virtual const char *name() const = 0;
+
+    // The best capture this display offers.
     static std::unique_ptr<ScreenCapture> createDefault();
 };
 
-// The toolkit's grab of the desktop window.
+// The toolkit's grab of the desktop window: works everywhere the toolkit can grab.
 class QtScreenCapture : public ScreenCapture
 {
 public:
-    QImage grabScreen(int screenNumber, const QRect &geometry) override;
+    bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override;
+    const char *name() const override { return "toolkit"; }
 };
 
 #endif

@@ -28,7 +28,9 @@ void Window::shootScreen()
     const QList<QScreen *> screens = QGuiApplication::screens();
     const QRect g = (screenNumber >= 0 && screenNumber < screens.size())
         ? screens.at(screenNumber)->geometry() : QRect();
-    screenshot = QPixmap::fromImage(capture->grabScreen(screenNumber, g));
+    QImage picture;
+    capture->grabScreen(screenNumber, g, picture);
+    screenshot = QPixmap::fromImage(picture);
     if (g != lastScreenGeometry)
         zoneRecalc();
 

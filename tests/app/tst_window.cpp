@@ -1,0 +1,343 @@
+// The main window as a whole: its tabs and tray, and the refresh loop driven
+// through its real slots against a real pseudo-terminal.
+//
+// The port combo normally lists only ports found in /dev; here the test puts
+// the path of its own pseudo-terminal into the combo (a seam: the serial layer
+// opens a full path just as well), so no /dev link is needed.
+#include "app/window.h"
+
+#include "device/abstractserial.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+class WindowProbe
+{
+public:
+    explicit WindowProbe(Window &w) : w(w) {}
+    Window &w;
+
+    bool lightsOn() const { return w.lightsOn; }
+    void setLightsOn(bool on) { w.lightsOn = on; }
+    QAction *onAction() const { return w.onAction; }
+    QAction *offAction() const { return w.offAction; }
+    QAction *settingsAction() const { return w.settingsAction; }
+    QAction *quitAction() const { return w.quitAction; }
+    QSystemTrayIcon *trayIcon() const { return w.trayIcon; }
+    QMenu *trayMenu() const { return w.trayIconMenu; }
+    QTabWidget *tabs() const { return w.tabWidget; }
+    QComboBox *modes() const { return w.modeComboBox; }
+    QComboBox *ports() const { return w.portComboBox; }
+    QSpinBox *delay() const { return w.delaySpinBox; }
+    QLabel *rate() const { return w.rateLabel; }
+    AbstractSerial *port() const { return w.serialPort; }
+
+    void on() { w.on_lumivex(); }
+    void off() { w.off_lumivex(); }
+    void activate(QSystemTrayIcon::ActivationReason r) { w.iconActivated(r); }
+    void setIcon(int i) { w.setIcon(i); }
+};
+
+namespace {
+
+// A pseudo-terminal whose far side this test keeps open, so the program can
+// close and reopen its side freely. Counts the frames that arrive.
+class Pty
+{
+public:
+    Pty()
+    {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+            path = QString::fromLocal8Bit(name);
+            termios tio{};
+            tcgetattr(slave, &tio);
+            cfmakeraw(&tio);
+            tcsetattr(slave, TCSANOW, &tio);
+            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~Pty()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+    }
+    QByteArray drain()
+    {
+        QByteArray all;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            all.append(buf, int(n));
+        }
+        return all;
+    }
+    int master = -1;
+    int slave = -1;
+    QString path;
+};
+
+// Lets the event loop run for `ms` milliseconds.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Backlight frames with the default colours and 24 channels: FF and eight triplets of 168.
+int countFrames(const QByteArray &bytes)
+{
+    return int(bytes.count(char(0xFF)));
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString startDir;
+
+    void writeSettings(const QStringList &lines)
+    {
+        QFile f(dir.filePath(QStringLiteral("settings.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\n");
+        for (const QString &l : lines)
+            f.write(l.toUtf8() + '\n');
+    }
+
+    // Switches the lights on in Backlight mode on the test's own pseudo-terminal.
+    void switchOnBacklight(WindowProbe &p, Pty &pty, int delay)
+    {
+        p.ports()->addItem(pty.path);
+        p.ports()->setCurrentIndex(p.ports()->count() - 1);
+        p.modes()->setCurrentIndex(1);
+        p.delay()->setValue(delay);
+        p.on();
+        QVERIFY(p.port()->isOpen());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        startDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(startDir); }
+
+    void init()
+    {
+        // A port name that does not exist: nothing real is ever opened.
+        writeSettings({QStringLiteral("ComPort=ttyLumivexAbsent"), QStringLiteral("Channels=24"),
+                       QStringLiteral("WorkMode=1")});
+    }
+
+    void buildsTabsTrayAndTitle()
+    {
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Lumivex"));
+        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(p.tabs()->count(), 3);
+        QCOMPARE(p.tabs()->tabText(0), QStringLiteral("Main"));
+        QCOMPARE(p.tabs()->tabText(1), QStringLiteral("Area"));
+        QCOMPARE(p.tabs()->tabText(2), QStringLiteral("Advanced"));
+        QVERIFY(w.findChild<QLabel *>(QStringLiteral("versionLabel"))->text().endsWith(QStringLiteral(" v.1.1.2")));
+        QCOMPARE(p.modes()->count(), 3);
+        QCOMPARE(p.modes()->itemText(2), QStringLiteral("Mood lamp"));
+
+        const QList<QAction *> menu = p.trayMenu()->actions();
+        QCOMPARE(menu.size(), 6);
+        QCOMPARE(menu[0]->text(), QStringLiteral("On lumivex"));
+        QCOMPARE(menu[1]->text(), QStringLiteral("Off lumivex"));
+        QVERIFY(menu[2]->isSeparator());
+        QCOMPARE(menu[3]->text(), QStringLiteral("&Settings"));
+        QVERIFY(menu[4]->isSeparator());
+        QCOMPARE(menu[5]->text(), QStringLiteral("&Quit"));
+        QVERIFY(p.trayIcon()->isVisible());
+
+        // Lights off at start: only "On lumivex" is offered.
+        QVERIFY(!p.lightsOn());
+        QVERIFY(p.onAction()->isEnabled());
+        QVERIFY(!p.offAction()->isEnabled());
+        QVERIFY(p.settingsAction()->isEnabled());
+        QVERIFY(p.quitAction()->isEnabled());
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
+    }
+
+    void iconStates_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("off") << 1 << "Off" << true;
+        QTest::newRow("on") << 2 << "On" << true;
+        QTest::newRow("error") << 3 << "Error" << true;
+        QTest::newRow("unknown clears") << 7 << "" << false;
+    }
+
+    void iconStates()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, tip);
+        QFETCH(bool, hasIcon);
+        Window w;
+        WindowProbe p(w);
+        p.setIcon(index);
+        QCOMPARE(p.trayIcon()->toolTip(), tip);
+        QCOMPARE(!p.trayIcon()->icon().isNull(), hasIcon);
+    }
+
+    void closeHidesWhileTrayIsShown()
+    {
+        Window w;
+        w.setVisible(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.close();
+        QVERIFY(w.isHidden());
+    }
+
+    void switchingOnWithNoDeviceEndsInError()
+    {
+        Window w;
+        WindowProbe p(w);
+        p.on(); // the port "ttyLumivexAbsent" cannot be opened
+        QVERIFY(!p.port()->isOpen());
+        QVERIFY(!p.lightsOn());
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Error"));
+        QVERIFY(p.onAction()->isEnabled());
+        QVERIFY(!p.offAction()->isEnabled());
+        QVERIFY(!p.rate()->text().isEmpty());
+    }
+
+    void framesFlowAndOneMoreAfterOff()
+    {
+        Pty pty;
+        QVERIFY(pty.master >= 0);
+        Window w;
+        WindowProbe p(w);
+        switchOnBacklight(p, pty, 40);
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("On"));
+        QVERIFY(!p.onAction()->isEnabled());
+        QVERIFY(p.offAction()->isEnabled());
+
+        runFor(500);
+        const QByteArray running = pty.drain();
+        QVERIFY2(countFrames(running) >= 5, qPrintable(QString::number(countFrames(running))));
+        QCOMPARE(running.size() % 25, 0);
+        QCOMPARE(running.left(25), QByteArray(1, char(0xFF)) + QByteArray(24, char(168)));
+
+        // Off: the pending run still sends exactly one frame, then the port closes.
+        p.off();
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
+        QTRY_VERIFY_WITH_TIMEOUT(!p.port()->isOpen(), 2000);
+        runFor(300);
+        QCOMPARE(countFrames(pty.drain()), 1);
+    }
+
+    void oneChainUnderQuickOffOn()
+    {
+        Pty pty;
+        Window w;
+        WindowProbe p(w);
+        switchOnBacklight(p, pty, 100);
+        runFor(300);
+        pty.drain();
+
+        // Off and on again before the pending run fires: the port is still
+        // open, the new run starts at once, and the old pending run must not
+        // start a second chain beside it.
+        p.off();
+        p.on();
+        runFor(2000);
+        const int frames = countFrames(pty.drain());
+        // One chain at 100 ms gives about 20 frames in 2 s; two chains about 40.
+        QVERIFY2(frames >= 12 && frames <= 26, qPrintable(QString::number(frames)));
+    }
+
+    void oneChainWhenAPendingRunFiresDuringTheOpenWait()
+    {
+        Pty pty;
+        Window w;
+        WindowProbe p(w);
+        switchOnBacklight(p, pty, 100);
+        runFor(150);
+
+        // The port goes away between runs while a run is pending (as when the
+        // device vanishes), then the user switches on again: the pending run
+        // fires inside the one-second wait of opening.
+        p.port()->close();
+        p.setLightsOn(false);
+        p.on();
+        QVERIFY(p.port()->isOpen());
+        pty.drain();
+        runFor(2000);
+        const int frames = countFrames(pty.drain());
+        QVERIFY2(frames >= 12 && frames <= 26, qPrintable(QString::number(frames)));
+    }
+
+    void doubleClickToggles()
+    {
+        Pty pty;
+        Window w;
+        WindowProbe p(w);
+        p.ports()->addItem(pty.path);
+        p.ports()->setCurrentIndex(p.ports()->count() - 1);
+        p.activate(QSystemTrayIcon::Trigger);
+        QVERIFY(!p.lightsOn());
+        p.activate(QSystemTrayIcon::DoubleClick);
+        QVERIFY(p.lightsOn());
+        p.activate(QSystemTrayIcon::Context);
+        QVERIFY(p.lightsOn());
+        p.activate(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!p.lightsOn());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.port()->isOpen(), 2000);
+    }
+
+    void modeChangeTakesEffectAfterThePendingRun()
+    {
+        Pty pty;
+        Window w;
+        WindowProbe p(w);
+        switchOnBacklight(p, pty, 200);
+        runFor(50);
+        pty.drain();
+        // Switch to the mood lamp: the pending run is still a backlight run.
+        p.modes()->setCurrentIndex(2);
+        QByteArray pending;
+        QTRY_VERIFY_WITH_TIMEOUT((pending += pty.drain()).size() >= 25, 1000);
+        QCOMPARE(pending.left(25), QByteArray(1, char(0xFF)) + QByteArray(24, char(168)));
+        runFor(450);
+        const QByteArray later = pty.drain();
+        QVERIFY(!later.isEmpty());
+        // Mood-lamp frames start from black and creep: never the backlight grey.
+        QVERIFY(!later.contains(QByteArray(3, char(168))));
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -1,2 +1,3 @@
 # end-to-end tests of app/
 lumivex_add_e2e(e2e_startup startup.sh)
+lumivex_add_e2e(e2e_tray tray.sh)

@@ -1,5 +1,7 @@
 #include "engine/capture.h"
 
+#include "engine/capture_shm.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -21,5 +23,9 @@ bool QtScreenCapture::grabScreen(int screenNumber, const QRect &geometry, QImage
 
 std::unique_ptr<ScreenCapture> ScreenCapture::createDefault()
 {
+    // Shared memory where the X server offers it; the toolkit's grab on a
+    // remote display, another platform or the offscreen one.
+    if (std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create())
+        return shm;
     return std::make_unique<QtScreenCapture>();
 }

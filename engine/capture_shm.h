@@ -1,0 +1,67 @@
+// Screen capture through the X server's shared memory (MIT-SHM).
+//
+// The toolkit's grab copies the screen into a temporary pixmap and then sends
+// every byte through the X socket; here the server writes the pixels straight
+// into a segment we share with it, which costs a tenth as much. The segment is
+// made once and reused, and grows when the screen grows.
+//
+// Only a local X server with the shared-memory extension and a 32-bit xRGB
+// pixel layout can be served; create() answers null otherwise and the caller
+// keeps the toolkit's grab.
+#ifndef LUMIVEX_CAPTURE_SHM_H
+#define LUMIVEX_CAPTURE_SHM_H
+
+#include "engine/capture.h"
+
+#include <QVector>
+
+#include <cstddef>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+class ShmScreenCapture : public ScreenCapture
+{
+public:
+    // On the application's own X connection; null when the platform is not
+    // X11, has no connection (the offscreen platform), or the server cannot
+    // share memory with us.
+    static std::unique_ptr<ShmScreenCapture> create();
+
+    // On a connection of the caller's, which must outlive the capture. The
+    // first root window is captured. Lets tests ask displays the application
+    // is not connected to (a remote one, one without the extension).
+    static std::unique_ptr<ShmScreenCapture> create(xcb_connection_t *connection);
+
+    ~ShmScreenCapture() override;
+
+    bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override;
+    bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
+                   QImage &out) override;
+    const char *name() const override { return "shm"; }
+
+    // Bytes of the shared segment now attached (0 before the first grab).
+    std::size_t segmentBytes() const { return segBytes; }
+
+private:
+    ShmScreenCapture(xcb_connection_t *connection, std::uint32_t root, bool ownedByApplication);
+
+    bool ensureSegment(std::size_t bytes);
+    void releaseSegment();
+    bool connectionAlive() const;
+    bool usableScreen(int screenNumber, const QRect &geometry) const;
+    bool fetch(const QRect &geometry, const QVector<QRect> &areas, QImage &out);
+
+    xcb_connection_t *conn;
+    std::uint32_t root;
+    bool applicationConnection;  // Qt's connection: it may be gone before us
+
+    std::uint32_t seg = 0;       // server-side name of the attached segment
+    unsigned char *segAddr = nullptr;
+    std::size_t segBytes = 0;
+
+    QVector<QRect> areas;        // reused per frame: the rectangles to fetch
+    QtScreenCapture fallback;    // for what shared memory cannot serve
+};
+
+#endif

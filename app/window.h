@@ -12,10 +12,12 @@
 #define LUMIVEX_WINDOW_H
 
 #include <QDialog>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QStringList>
 #include <QSystemTrayIcon>
+#include <QVector>
 
 #include <array>
 #include <memory>
@@ -27,6 +29,7 @@ class QByteArray;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QElapsedTimer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -96,8 +99,9 @@ private:
     void zoneColor(QRect rect, int zb);
     int thresholdClamp(int v) const;
     void updatePreview();
-    void showSwatch(int r, int g, int b);
-    void sendPlainColour(int r, int g, int b);
+    ColorMath::Sliders colourSliders() const;
+    void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
+    void showSwatch(ColorMath::Rgb colour);
 
     // zones/
     void createAreaPage();
@@ -189,6 +193,12 @@ private:
 
     // Where the screen picture comes from; see engine/capture.h.
     std::unique_ptr<ScreenCapture> capture;
+    // The last grab, reused from run to run; zones are sampled (and painted)
+    // here and it becomes `screenshot` only while the window is shown.
+    QImage grabImage;
+    // The zones' rectangles clipped to the screen, for a capture that only
+    // needs those while nobody looks at the picture.
+    QVector<QRect> grabRectList;
 
     // Mood lamp colour, kept across mode changes and switching off and on.
     MoodLamp mood;

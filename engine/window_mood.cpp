@@ -1,40 +1,53 @@
-// Backlight and mood lamp (first cut).
+// Backlight and mood lamp: one corrected colour on every triplet.
 #include "app/window.h"
 
+#include "engine/colormath.h"
+#include "engine/moodlamp.h"
+
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
-
-void Window::sendPlainColour(int r, int g, int b)
-{
-    const int channels = channelsSpinBox->value();
-    frameBuffer->clear();
-    frameBuffer->append(char(0xFF));
-    for (int i = 0; i < channels; i += 3) {
-        frameBuffer->append(char(thresholdClamp(r)));
-        frameBuffer->append(char(thresholdClamp(g)));
-        frameBuffer->append(char(thresholdClamp(b)));
-    }
-}
-
-void Window::showSwatch(int, int, int) {}
 
 void Window::backLight()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    sendPlainColour(redSlider->value(), greenSlider->value(), blueSlider->value());
-    sendFrame();
-    updateRefreshRate(stopwatch.elapsed());
-    scheduleNext();
+    plainColourRun(stopwatch, {redSlider->value(), greenSlider->value(), blueSlider->value()});
 }
 
 void Window::moodLamp()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    sendPlainColour(mood.current[0], mood.current[1], mood.current[2]);
+    mood.advance(randomBelow);
+    plainColourRun(stopwatch, mood.colour());
+}
+
+// The rest of a backlight or mood-lamp run, once its base colour is known.
+void Window::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base)
+{
+    const ColorMath::Rgb out = ColorMath::correctPlain(base, colourSliders());
+
+    const int channels = channelsSpinBox->value();
+    frameBuffer->resize(0);
+    frameBuffer->append(char(0xFF));
+    for (int i = 0; i < channels; i += 3) {
+        frameBuffer->append(char(out.r));
+        frameBuffer->append(char(out.g));
+        frameBuffer->append(char(out.b));
+    }
     sendFrame();
-    updateRefreshRate(stopwatch.elapsed());
+    updateRefreshRate(double(stopwatch.elapsed()));
+    if (!isHidden())
+        showSwatch(out);
     scheduleNext();
+}
+
+void Window::showSwatch(ColorMath::Rgb colour)
+{
+    screenshot = QPixmap(10, 10);
+    screenshot.fill(QColor(colour.r, colour.g, colour.b));
+    previewLabel->setPixmap(screenshot.scaled(previewLabel->size(), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
 }

@@ -1,59 +1,106 @@
-// Screen-following mode (first cut: grabs the screen, sends the zones' raw
-// colours; the exact means and the colour correction come with the engine).
+// The screen-following mode: grab the chosen screen, average each active
+// zone, correct its colour and send one triplet per zone.
 #include "app/window.h"
 
 #include "engine/capture.h"
+#include "engine/colormath.h"
+#include "engine/zonemean.h"
+#include "zones/zonegeometry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
 
+namespace {
+// Zone n ≥ 1 takes part while Channels > 3n: ⌈Channels / 3⌉ zones, at least one.
+int activeZones(int channels, int zoneCount)
+{
+    int n = 1;
+    while (n < zoneCount && channels > 3 * n)
+        ++n;
+    return n;
+}
+} // namespace
+
+ColorMath::Sliders Window::colourSliders() const
+{
+    ColorMath::Sliders s;
+    s.brightness = brightnessSlider->value();
+    s.saturation = saturationSlider->value();
+    s.red = redSlider->value();
+    s.green = greenSlider->value();
+    s.blue = blueSlider->value();
+    s.threshold = thresholdSlider->value();
+    return s;
+}
+
 int Window::thresholdClamp(int v) const
 {
-    if (v > 255)
-        return 255;
-    if (v < thresholdSlider->value())
-        return 0;
-    return v;
+    return ColorMath::thresholdClamp(v, thresholdSlider->value());
 }
 
 void Window::shootScreen()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
+
     const int screenNumber = screenComboBox->currentIndex();
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const QRect g = (screenNumber >= 0 && screenNumber < screens.size())
-        ? screens.at(screenNumber)->geometry() : QRect();
-    QImage picture;
-    capture->grabScreen(screenNumber, g, picture);
-    screenshot = QPixmap::fromImage(picture);
+    const QRect g = ZoneGeometry::screenGeometry(screenNumber);
+    // The rectangles are rebuilt before the grab (not after it) because a
+    // capture of the zones alone needs them; the grab itself does not use them.
     if (g != lastScreenGeometry)
         zoneRecalc();
 
     const int channels = channelsSpinBox->value();
-    frameBuffer->clear();
-    frameBuffer->append(char(0xFF));
-    for (int n = 0; n < ZoneCount; ++n) {
-        if (n > 0 && !(channels > 3 * n))
-            break;
-        zoneColor(zoneRects[n], zoneValue(n, 4));
+    const int zones = activeZones(channels, ZoneCount);
+    const bool shown = !isHidden();
+
+    if (shown) {
+        // The preview shows the whole picture.
+        capture->grabScreen(screenNumber, g, grabImage);
+    } else {
+        // Nobody looks: only the pixels that the active zones average are
+        // needed. An empty rectangle averages the whole screen.
+        const QRect screenRect(0, 0, g.width(), g.height());
+        grabRectList.clear();
+        for (int n = 0; n < zones; ++n) {
+            const QRect r = zoneRects[n].isEmpty() ? screenRect : (zoneRects[n] & screenRect);
+            if (!r.isEmpty())
+                grabRectList.append(r);
+        }
+        capture->grabRects(screenNumber, g, grabRectList, grabImage);
     }
+
+    // resize(0) keeps the buffer's capacity, so a run allocates nothing here.
+    frameBuffer->resize(0);
+    frameBuffer->append(char(0xFF));
+    for (int n = 0; n < zones; ++n)
+        zoneColor(zoneRects[n], zoneValue(n, 4));
+
+    if (shown)
+        screenshot = QPixmap::fromImage(grabImage);
+
     sendFrame();
-    updateRefreshRate(stopwatch.elapsed());
+    updateRefreshRate(double(stopwatch.elapsed()));
     updatePreview();
     scheduleNext();
 }
 
 void Window::zoneColor(QRect rect, int zb)
 {
-    Q_UNUSED(zb);
-    const QImage img = screenshot.copy(rect).toImage();
-    const QColor c = img.isNull() ? QColor(0, 0, 0) : img.pixelColor(0, 0);
-    frameBuffer->append(char(thresholdClamp(c.red())));
-    frameBuffer->append(char(thresholdClamp(c.green())));
-    frameBuffer->append(char(thresholdClamp(c.blue())));
+    const ColorMath::Rgb average = ZoneMean::mean(grabImage, rect);
+    const ColorMath::Rgb out = ColorMath::correctZone(average, colourSliders(), zb);
+    frameBuffer->append(char(out.r));
+    frameBuffer->append(char(out.g));
+    frameBuffer->append(char(out.b));
+
+    // Painted on the picture the later zones are sampled from, so a zone that
+    // overlaps an earlier one averages over the earlier one's colour.
+    if (!isHidden() && viewZoneCheckBox->isChecked() && !grabImage.isNull()) {
+        QPainter painter(&grabImage);
+        painter.fillRect(rect, QColor(out.r, out.g, out.b));
+    }
 }

@@ -7,24 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
-
-namespace {
-QRect screenGeometry(int screenNumber)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screenNumber < 0 || screenNumber >= screens.size())
-        return QRect();
-    return screens.at(screenNumber)->geometry();
-}
-} // namespace
 
 void Window::createAreaPage()
 {
@@ -62,7 +50,7 @@ void Window::createAreaPage()
         {tr("Left"), tr("Top"), tr("Width"), tr("Heigth"), tr("Brightness")});
     QStringList rowLabels;
     for (int n = 0; n < ZoneCount; ++n)
-        rowLabels << QStringLiteral("%1 %2").arg(tr("Area ")).arg(n + 1);
+        rowLabels << QStringLiteral("%1 %2").arg(tr("Area "), QString::number(n + 1));
     zoneModel->setVerticalHeaderLabels(rowLabels);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
@@ -74,7 +62,7 @@ int Window::zoneValue(int row, int column) const
 
 void Window::zoneRecalc()
 {
-    const QRect g = screenGeometry(screenComboBox->currentIndex());
+    const QRect g = ZoneGeometry::screenGeometry(screenComboBox->currentIndex());
     lastScreenGeometry = g;
     for (int n = 0; n < ZoneCount; ++n) {
         zoneRects[n] = ZoneGeometry::zoneRect(g.width(), g.height(), zoneValue(n, 0), zoneValue(n, 1),

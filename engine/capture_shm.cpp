@@ -128,10 +128,9 @@ ShmScreenCapture::ShmScreenCapture(xcb_connection_t *connection, std::uint32_t r
     if (!screen || !pixelsMatchRgb32(setup, screen))
         return;
 
-    // A segment for the whole root at once: every screen on it fits, so
-    // switching screens or resolutions does not reallocate. Attaching it here
-    // is the proof that the server shares memory with us.
-    ensureSegment(std::size_t(screen->width_in_pixels) * screen->height_in_pixels * 4);
+    // Attaching a first small segment is the proof that the server shares
+    // memory with us; the first grab makes it the size of the screen.
+    ensureSegment(4096);
 }
 
 ShmScreenCapture::~ShmScreenCapture()
@@ -188,6 +187,7 @@ bool ShmScreenCapture::ensureSegment(std::size_t bytes)
     seg = name;
     segAddr = static_cast<unsigned char *>(addr);
     segBytes = bytes;
+    segId = id;
     return true;
 }
 
@@ -200,6 +200,7 @@ void ShmScreenCapture::releaseSegment()
     shmdt(segAddr);
     segAddr = nullptr;
     segBytes = 0;
+    segId = -1;
     seg = 0;
 }
 

@@ -40,8 +40,10 @@ public:
                    QImage &out) override;
     const char *name() const override { return "shm"; }
 
-    // Bytes of the shared segment now attached (0 before the first grab).
+    // The shared segment now attached: its size and system id (-1 if none).
+    // Tests watch these to see the segment follow the screen and go away.
     std::size_t segmentBytes() const { return segBytes; }
+    int segmentId() const { return segId; }
 
 private:
     ShmScreenCapture(xcb_connection_t *connection, std::uint32_t root, bool ownedByApplication);
@@ -59,6 +61,7 @@ private:
     std::uint32_t seg = 0;       // server-side name of the attached segment
     unsigned char *segAddr = nullptr;
     std::size_t segBytes = 0;
+    int segId = -1;
 
     QVector<QRect> areas;        // reused per frame: the rectangles to fetch
     QtScreenCapture fallback;    // for what shared memory cannot serve

@@ -1,0 +1,431 @@
+// The shared-memory capture against the toolkit's grab on a real X server.
+//
+// The test starts an Xvfb of its own (the resolution changes below must not
+// disturb other tests sharing a display), shows a window that paints a known
+// picture over the whole root, and checks that both captures give that very
+// picture: whole screens, the zones' rectangles alone, screens not at the
+// desktop's origin, rectangles past the screen's edges, resolution changes,
+// and the frames the program builds from them, window shown and hidden.
+#include "engine/capture_shm.h"
+#include "tests/engine/tst_capture_picture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtGui/qguiapplication_platform.h>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// An X server of the test's own, stopped by its PID.
+class XServer
+{
+public:
+    ~XServer() { stop(); }
+
+    bool start(const QString &size, const QStringList &extra = {})
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        QList<QByteArray> args = {"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-noreset",
+                                  "-screen", "0", size.toLatin1() + "x24"};
+        for (const QString &e : extra)
+            args.append(e.toLatin1());
+        if (!extra.contains(QStringLiteral("-listen"))) {
+            args.append("-nolisten");
+            args.append("tcp");
+        }
+        std::vector<char *> argv;
+        for (QByteArray &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid = fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            execvp("Xvfb", argv.data());
+            _exit(127);
+        }
+        ::close(fds[1]);
+        QByteArray number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid > 0 && !number.endsWith('\n') && poll(&p, 1, 20000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1)
+                break;
+            number.append(c);
+        }
+        ::close(fds[0]);
+        display = number.trimmed().isEmpty() ? -1 : number.trimmed().toInt();
+        return display >= 0;
+    }
+
+    void stop()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+    QByteArray name() const { return ':' + QByteArray::number(display); }
+
+    pid_t pid = -1;
+    int display = -1;
+};
+
+XServer ownServer;
+
+// Waits until the X server has handled everything sent so far.
+void syncDisplay()
+{
+    QCoreApplication::processEvents();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11->connection();
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool xrandr(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("xrandr"), args) == 0;
+}
+
+// Switches the one output of the test's Xvfb to a mode of that size, adding
+// the mode first if needed, and waits until the toolkit sees the new size.
+bool switchResolution(const QSize &size)
+{
+    const QString mode = QStringLiteral("%1x%2_lvx").arg(size.width()).arg(size.height());
+    const int w = size.width(), h = size.height();
+    xrandr({QStringLiteral("--newmode"), mode, QStringLiteral("60"), QString::number(w),
+            QString::number(w + 8), QString::number(w + 16), QString::number(w + 24),
+            QString::number(h), QString::number(h + 1), QString::number(h + 2),
+            QString::number(h + 3)});
+    xrandr({QStringLiteral("--addmode"), QStringLiteral("screen"), mode});
+    if (!xrandr({QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), mode}))
+        return false;
+    return QTest::qWaitFor([&] { return QGuiApplication::primaryScreen()->geometry().size() == size; },
+                           10000);
+}
+
+// Whether the system still lists the shared segment `id`.
+bool segmentListed(int id)
+{
+    QFile f(QStringLiteral("/proc/sysvipc/shm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    f.readLine();
+    while (!f.atEnd()) {
+        const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+        if (fields.size() > 1 && fields.at(1).toInt() == id)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestCapture : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr int RootWidth = 1920;
+    static constexpr int RootHeight = 1200;
+    std::unique_ptr<PictureWindow> picture;
+    QTemporaryDir dir;
+    QString startDir;
+
+    QRect screenGeometry() const { return QGuiApplication::primaryScreen()->geometry(); }
+
+    // Whole screen and rectangles, from both captures, against the picture.
+    void compareCaptures(ShmScreenCapture &shm, const QRect &g, const QVector<QRect> &rects)
+    {
+        QtScreenCapture toolkit;
+        const QImage want = patternImage(g);
+        QImage viaShm, viaToolkit;
+        QVERIFY(shm.grabScreen(0, g, viaShm));
+        QVERIFY(toolkit.grabScreen(0, g, viaToolkit));
+        QCOMPARE(firstDifference(viaToolkit, want, want.rect()), QString());
+        QCOMPARE(firstDifference(viaShm, want, want.rect()), QString());
+
+        QImage rectsShm;
+        QVERIFY(shm.grabRects(0, g, rects, rectsShm));
+        for (const QRect &r : rects) {
+            QCOMPARE(firstDifference(rectsShm, want, r), QString());
+            // (An empty rectangle asks for nothing; sampling asks for the whole
+            // screen in its place.)
+            if (!r.isEmpty())
+                QCOMPARE(meanOf(rectsShm, r), meanOf(viaToolkit, r));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        startDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QCOMPARE(screenGeometry(), QRect(0, 0, RootWidth, RootHeight));
+        picture = std::make_unique<PictureWindow>(QSize(RootWidth, RootHeight));
+        picture->show();
+        QVERIFY(QTest::qWaitForWindowExposed(picture.get()));
+        // The toolkit's grab sees the picture once it has been drawn.
+        QtScreenCapture toolkit;
+        QImage got;
+        const QImage want = patternImage(screenGeometry());
+        QVERIFY(QTest::qWaitFor([&] {
+            syncDisplay();
+            toolkit.grabScreen(0, screenGeometry(), got);
+            return firstDifference(got, want, want.rect()).isEmpty();
+        }, 10000));
+    }
+
+    void cleanupTestCase()
+    {
+        picture.reset();
+        QDir::setCurrent(startDir);
+    }
+
+    void sharedMemoryChosenOnLocalDisplay()
+    {
+        QCOMPARE(ScreenCapture::createDefault()->name(), "shm");
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QVERIFY(shm);
+        QImage out;
+        QVERIFY(shm->grabScreen(0, screenGeometry(), out));
+        QCOMPARE(shm->segmentBytes(), std::size_t(RootWidth) * RootHeight * 4);
+    }
+
+    void samePixels_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QVector<QRect>>("rects");
+
+        const QRect full(0, 0, RootWidth, RootHeight);
+        QTest::newRow("whole screen, fourteen edge zones")
+            << full << pixelRects(edgeZones(), full.size());
+        // Root coordinates are desktop coordinates: a screen to the right of
+        // and below another starts there, and its pixel (0, 0) is that corner.
+        QTest::newRow("screen not at the origin")
+            << QRect(960, 0, 960, 1200) << pixelRects(edgeZones(), QSize(960, 1200));
+        QTest::newRow("screen offset both ways")
+            << QRect(301, 157, 800, 600) << pixelRects(edgeZones(), QSize(800, 600));
+        QTest::newRow("rectangles past every edge")
+            << full
+            << QVector<QRect>{QRect(-50, -40, 200, 100), QRect(1800, 1150, 300, 300),
+                              QRect(1900, -10, 100, 2000), QRect(-5, 600, 10, 10)};
+        QTest::newRow("entirely outside, empty, nested and repeated")
+            << full
+            << QVector<QRect>{QRect(2000, 0, 10, 10), QRect(0, -30, 5, 10), QRect(10, 10, 0, 5),
+                              QRect(100, 100, 400, 300), QRect(150, 150, 20, 20),
+                              QRect(100, 100, 400, 300), QRect(90, 90, 420, 320)};
+        QTest::newRow("more than a screen's worth")
+            << full
+            << QVector<QRect>{full, QRect(0, 0, 1900, 1100), QRect(20, 20, 1900, 1100),
+                              QRect(5, 5, 10, 10)};
+        QTest::newRow("one pixel in each corner")
+            << full
+            << QVector<QRect>{QRect(0, 0, 1, 1), QRect(RootWidth - 1, 0, 1, 1),
+                              QRect(0, RootHeight - 1, 1, 1),
+                              QRect(RootWidth - 1, RootHeight - 1, 1, 1)};
+        QTest::newRow("nothing needed") << full << QVector<QRect>{};
+    }
+
+    void samePixels()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QVector<QRect>, rects);
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QVERIFY(shm);
+        compareCaptures(*shm, geometry, rects);
+    }
+
+    // The picture is reused: a second grab of the same screen allocates nothing.
+    void reusesPicture()
+    {
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QVERIFY(shm);
+        QImage out;
+        QVERIFY(shm->grabScreen(0, screenGeometry(), out));
+        const uchar *bits = out.constBits();
+        const int id = shm->segmentId();
+        QVERIFY(shm->grabRects(0, screenGeometry(), pixelRects(edgeZones(), screenGeometry().size()), out));
+        QVERIFY(shm->grabScreen(0, screenGeometry(), out));
+        QCOMPARE(out.constBits(), bits);
+        QCOMPARE(shm->segmentId(), id);
+    }
+
+    // Xvfb started at its largest size; modes switched while capturing. The
+    // segment follows the screen: it grows with it and is never leaked.
+    void resolutionChanges()
+    {
+        QVERIFY(switchResolution(QSize(1024, 768)));
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QVERIFY(shm);
+        QVector<int> oldIds{shm->segmentId()};
+        const QSize sizes[] = {QSize(1024, 768), QSize(1600, 900), QSize(800, 600),
+                               QSize(RootWidth, RootHeight)};
+        for (const QSize &size : sizes) {
+            QVERIFY(switchResolution(size));
+            const QRect g = screenGeometry();
+            QCOMPARE(g.size(), size);
+            QVector<QRect> rects = pixelRects(edgeZones(), size);
+            rects.append(QRect(size.width() - 20, size.height() - 20, 100, 100));
+            compareCaptures(*shm, g, rects);
+            if (QTest::currentTestFailed())
+                break;
+            QVERIFY(shm->segmentBytes() >= std::size_t(size.width()) * size.height() * 4);
+            if (!oldIds.contains(shm->segmentId()))
+                oldIds.append(shm->segmentId());
+        }
+        // It grew three times (to 1024 x 768, 1600 x 900 and the full size),
+        // never shrank, and every segment given up is gone from the system.
+        QCOMPARE(oldIds.size(), 4);
+        QCOMPARE(shm->segmentBytes(), std::size_t(RootWidth) * RootHeight * 4);
+        const int last = oldIds.takeLast();
+        for (int id : std::as_const(oldIds))
+            QVERIFY2(!segmentListed(id), qPrintable(QStringLiteral("segment %1 leaked").arg(id)));
+        QVERIFY(segmentListed(last));
+        shm.reset();
+        QVERIFY(!segmentListed(last));
+    }
+
+    // A capture on a display the application does not use, through the
+    // seam that takes a connection. The local one is served; one without the
+    // extension and one reached over the network (the server cannot share our
+    // memory) are not, and the program keeps the toolkit's grab there.
+    void servedOnlyWhereMemoryIsShared_data()
+    {
+        QTest::addColumn<QStringList>("serverArgs");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("served");
+
+        QTest::newRow("local") << QStringList() << QString() << true;
+        QTest::newRow("no shared-memory extension")
+            << QStringList{QStringLiteral("-extension"), QStringLiteral("MIT-SHM")} << QString()
+            << false;
+        QTest::newRow("over the network")
+            << QStringList{QStringLiteral("-listen"), QStringLiteral("tcp")}
+            << QStringLiteral("127.0.0.1") << false;
+    }
+
+    void servedOnlyWhereMemoryIsShared()
+    {
+        QFETCH(QStringList, serverArgs);
+        QFETCH(QString, host);
+        QFETCH(bool, served);
+
+        XServer server;
+        QVERIFY(server.start(QStringLiteral("640x480"), serverArgs));
+        const QByteArray name = host.toLatin1() + server.name();
+        xcb_connection_t *c = xcb_connect(name.constData(), nullptr);
+        QVERIFY(c && !xcb_connection_has_error(c));
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create(c);
+        QCOMPARE(bool(shm), served);
+        if (shm) {
+            QImage out;
+            QVERIFY(shm->grabScreen(0, QRect(0, 0, 640, 480), out));
+            QCOMPARE(out.size(), QSize(640, 480));
+        }
+        shm.reset();
+        xcb_disconnect(c);
+    }
+
+    // The program's own frames: the window's capture swapped between the two,
+    // with neutral colours so that each triplet is the zone's mean.
+    void sameFrames_data()
+    {
+        QTest::addColumn<ZoneLayout>("zones");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("viewZones");
+
+        const ZoneLayout edges = edgeZones();
+        ZoneLayout odd = edges;
+        odd[1] = {90, 90, 30, 30};     // past the right and bottom edges
+        odd[2] = {-10, -10, 20, 20};   // past the left and top edges (hand-edited file)
+        odd[3] = {150, 150, 10, 10};   // entirely outside: black
+        odd[4] = {10, 10, 0, 10};      // width 0: the whole screen
+        odd[5] = {0, 0, 30, 30};       // overlaps zone 0
+        QTest::newRow("edge zones, hidden") << edges << false << false;
+        QTest::newRow("edge zones, shown") << edges << true << false;
+        QTest::newRow("past the edges, hidden") << odd << false << false;
+        QTest::newRow("past the edges, shown") << odd << true << false;
+        QTest::newRow("past the edges, shown, zones painted") << odd << true << true;
+    }
+
+    void sameFrames()
+    {
+        QFETCH(ZoneLayout, zones);
+        QFETCH(bool, shown);
+        QFETCH(bool, viewZones);
+
+        QVERIFY(writeWindowSettings(dir.filePath(QStringLiteral("settings.ini"))));
+
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(p.captureName(), "shm");
+        p.neutralColours();
+        p.setChannels(42);
+        p.setViewZones(viewZones);
+        for (int n = 0; n < zones.size(); ++n)
+            p.setZone(n, zones[n].left, zones[n].top, zones[n].width, zones[n].height);
+        p.recalc();
+        if (shown) {
+            // Shown, but off the root, so that it never covers the picture.
+            w.move(RootWidth + 100, 0);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(!w.frameGeometry().intersects(screenGeometry()));
+        } else {
+            w.hide();
+        }
+
+        const QByteArray viaShm = p.shoot();
+        p.useCapture(std::make_unique<QtScreenCapture>());
+        const QByteArray viaToolkit = p.shoot();
+        QCOMPARE(viaShm.size(), 1 + 3 * Window::ZoneCount);
+        QCOMPARE(viaShm.toHex(' '), viaToolkit.toHex(' '));
+
+        if (!viewZones) {
+            const QByteArray expected = expectedFrame(patternImage(screenGeometry()), p);
+            QCOMPARE(viaShm.toHex(' '), expected.toHex(' '));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A display of the test's own, at the largest size it will switch to.
+    if (!ownServer.start(QStringLiteral("1920x1200"))) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    qputenv("DISPLAY", ownServer.name());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    int rc;
+    {
+        QApplication app(argc, argv);
+        TestCapture test;
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    ownServer.stop();
+    return rc;
+}
+
+#include "tst_capture.moc"

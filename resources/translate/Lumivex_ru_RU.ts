@@ -1,11 +1,175 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="ru_RU">
+<TS version="2.1">
 <context>
     <name>Window</name>
     <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Выход</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>(need restart)</source>
+        <translation>(нужен перезапуск)</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>Lumivex</source>
+        <translation>Lumivex</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Зоны</translation>
+    </message>
+    <message>
+        <source>Area </source>
+        <translation>Зона </translation>
+    </message>
+    <message>
+        <source>Backlight</source>
+        <translation>Подсветка</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Каналы:</translation>
+    </message>
+    <message>
+        <source>Colors settings</source>
+        <translation>Настройки цвета</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Hardware settings</source>
+        <translation>Настройки устройства</translation>
+    </message>
+    <message>
+        <source>Heigth</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Hotkey on/off</source>
+        <translation>Клавиша вкл./выкл.</translation>
+    </message>
+    <message>
+        <source>Hue blue</source>
+        <translation>Оттенок синего</translation>
+    </message>
+    <message>
+        <source>Hue green</source>
+        <translation>Оттенок зелёного</translation>
+    </message>
+    <message>
+        <source>Hue red</source>
+        <translation>Оттенок красного</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Гц</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
         <source>Main</source>
         <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>Mood lamp</source>
+        <translation>Лампа настроения</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выключено</translation>
+    </message>
+    <message>
+        <source>Off lumivex</source>
+        <translation>Выключить Lumivex</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>On lumivex</source>
+        <translation>Включить Lumivex</translation>
+    </message>
+    <message>
+        <source>On lumivex with start</source>
+        <translation>Включать Lumivex при запуске</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Порт:</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Refresh lumivex</source>
+        <translation>Частота обновления</translation>
+    </message>
+    <message>
+        <source>Refresh lumivex delay</source>
+        <translation>Задержка обновления</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Экран</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Порог</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>View area on preview</source>
+        <translation>Показывать зоны на просмотре</translation>
+    </message>
+    <message>
+        <source>View grid on preview. Step </source>
+        <translation>Показывать сетку на просмотре. Шаг </translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,210 @@
+// The Russian catalogue compiled into the program, and the locale lines that
+// start-up writes while it looks for a catalogue.
+#include "app/startup.h"
+
+#include <QtTest>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+namespace {
+
+const char *const CataloguePath = ":/translate/Lumivex_ru_RU.qm";
+
+struct Message
+{
+    QtMsgType type;
+    QString text;
+};
+
+QList<Message> captured;
+
+void capture(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    captured.append({type, text});
+}
+
+// Collects every message written while it lives.
+class MessageCapture
+{
+public:
+    MessageCapture()
+    {
+        captured.clear();
+        previous = qInstallMessageHandler(capture);
+    }
+    ~MessageCapture() { qInstallMessageHandler(previous); }
+
+private:
+    QtMessageHandler previous;
+};
+
+bool hasCyrillic(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QtMsgType)
+
+class TestTranslation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void catalogue_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("translated"); // false: the name stays as it is
+
+        const char *const texts[] = {
+            "&Quit", "&Settings", "(need restart)", "Advanced", "Advanced settings",
+            "Apply", "Area", "Area ", "Backlight", "Brightness", "Channel:",
+            "Colors settings", "Error", "Hardware settings", "Heigth", "Hotkey on/off",
+            "Hue blue", "Hue green", "Hue red", "Hz", "Left", "Main", "Mode", "Mood lamp",
+            "Off", "Off lumivex", "On", "On lumivex", "On lumivex with start", "Port:",
+            "Preview", "Refresh lumivex", "Refresh lumivex delay", "Saturation", "Screen",
+            "Threshold", "Top", "View area on preview", "View grid on preview. Step ",
+            "Width", "ms",
+        };
+        for (const char *text : texts)
+            QTest::newRow(text) << QString::fromLatin1(text) << true;
+        // The program's name reads the same in Russian.
+        QTest::newRow("Lumivex") << QStringLiteral("Lumivex") << false;
+    }
+
+    void catalogue()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, translated);
+
+        QTranslator translator;
+        QVERIFY(translator.load(QString::fromLatin1(CataloguePath)));
+        const QString text = translator.translate("Window", source.toUtf8().constData());
+        QVERIFY2(!text.isEmpty(), "missing from the catalogue");
+        if (translated) {
+            QVERIFY2(text != source, qPrintable(text));
+            QVERIFY2(hasCyrillic(text), qPrintable(text));
+        } else {
+            QCOMPARE(text, source);
+        }
+        // Row labels are built as "Area " + number and the grid check box is
+        // followed by its spin box: the trailing blank must survive. The
+        // accelerator of the tray menu must too.
+        QCOMPARE(text.endsWith(QLatin1Char(' ')), source.endsWith(QLatin1Char(' ')));
+        QCOMPARE(text.count(QLatin1Char('&')), source.count(QLatin1Char('&')));
+    }
+
+    void catalogueHasNoLanguageTag()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QString::fromLatin1(CataloguePath)));
+        QVERIFY2(translator.language().isEmpty(), qPrintable(translator.language()));
+    }
+
+    // Texts the catalogue does not hold stay English once it is installed:
+    // other window texts, and the catalogue's own texts in other contexts.
+    void untranslated_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+
+        QTest::newRow("window text not in the list") << "Window" << "Last mode";
+        QTest::newRow("hardware label") << "Window" << "Baud Rate";
+        QTest::newRow("mode hot key") << "Window" << "Hotkey switch mode";
+        QTest::newRow("case differs") << "Window" << "main";
+        QTest::newRow("blank missing from the grid text") << "Window" << "View grid on preview. Step";
+        QTest::newRow("blank added to a text") << "Window" << "Area  ";
+        QTest::newRow("tray check title") << "QObject" << "Systray";
+        QTest::newRow("window text, other context") << "QObject" << "Main";
+    }
+
+    void untranslated()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+
+        QTranslator translator;
+        QVERIFY(translator.load(QString::fromLatin1(CataloguePath)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        const QByteArray ctx = context.toLatin1(), src = source.toLatin1();
+        QCOMPARE(QCoreApplication::translate(ctx.constData(), src.constData()), source);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void localeLines_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QtMsgType>("type");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("main"); // how the window's "Main" then reads
+
+        QTest::newRow("ru_RU, the compiled-in catalogue")
+            << "ru_RU" << QtDebugMsg << "Load translation for locale \"ru_RU\" "
+            << QString::fromUtf8("Главная");
+        QTest::newRow("de_DE, no catalogue")
+            << "de_DE" << QtWarningMsg << "Locale: \"Lumivex_de_DE\" not found. Using defaults. "
+            << "Main";
+        QTest::newRow("en_EN, no lookup")
+            << "en_EN" << QtWarningMsg << "\"Locale: en_EN\" " << "Main";
+    }
+
+    void localeLines()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QtMsgType, type);
+        QFETCH(QString, line);
+        QFETCH(QString, main);
+
+        QTranslator *translator = nullptr;
+        {
+            MessageCapture messages;
+            translator = Startup::installTranslation(*QCoreApplication::instance(), locale);
+        }
+        QCOMPARE(captured.size(), 1);
+        QCOMPARE(captured.first().type, type);
+        QCOMPARE(captured.first().text, line);
+        QCOMPARE(translator != nullptr, type == QtDebugMsg);
+        QCOMPARE(QCoreApplication::translate("Window", "Main"), main);
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+
+    // A catalogue lying as a file in the working directory is found by the
+    // toolkit's own lookup of the relative name, before the compiled-in one.
+    void catalogueOnDisk()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::copy(QString::fromLatin1(CataloguePath), dir.filePath(QStringLiteral("Lumivex_xx_XX.qm"))));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+
+        QTranslator *translator = nullptr;
+        {
+            MessageCapture messages;
+            translator = Startup::installTranslation(*QCoreApplication::instance(), QStringLiteral("xx_XX"));
+        }
+        QDir::setCurrent(before);
+        QCOMPARE(captured.size(), 1);
+        QCOMPARE(captured.first().type, QtDebugMsg);
+        QCOMPARE(captured.first().text, QStringLiteral("Load translation for locale \"xx_XX\" "));
+        QVERIFY(translator);
+        QCOMPARE(QCoreApplication::translate("Window", "Main"), QString::fromUtf8("Главная"));
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslation)
+#include "tst_translation.moc"

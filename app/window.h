@@ -149,6 +149,12 @@ private:
     QComboBox *flowControlComboBox = nullptr;
     QCheckBox *rtsCheckBox = nullptr;
     QCheckBox *dtrCheckBox = nullptr;
+    // The port the user (or settings loading) chose: it stays current while it
+    // is listed and becomes current again when it comes back after vanishing.
+    QString chosenPort;
+    QStringList portsListed;        // the last list of ports delivered
+    bool portComboFilled = false;   // a port list has filled the combo once
+    bool portListUpdating = false;  // the combo is being brought in line with a port list
 
     QGroupBox *advancedGroupBox = nullptr;
     QComboBox *screenComboBox = nullptr;

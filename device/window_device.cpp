@@ -3,7 +3,9 @@
 
 #include "app/debugline.h"
 #include "device/abstractserial.h"
+#include "device/devicereport.h"
 #include "device/serialdeviceenumerator.h"
+#include "device/serialnames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,12 +15,31 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+void writeLines(const QList<DebugLine> &lines)
+{
+    for (const DebugLine &line : lines)
+        line.debug();
+}
+} // namespace
+
 void Window::createHardwareGroupBox()
 {
     hardwareGroupBox = new QGroupBox(tr("Hardware settings"));
     portLabel = new QLabel(tr("Port:"));
     portComboBox = new QComboBox;
     portComboBox->setObjectName(QStringLiteral("portComboBox"));
+    // Whatever makes a port current (the user, settings loading) chooses it;
+    // the port lists themselves only follow that choice.
+    connect(portComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (portListUpdating)
+            return;
+        chosenPort = index >= 0 ? portComboBox->itemText(index) : QString();
+    });
+
+    // The port object exists from the window's first steps on. When its device
+    // goes away the port closes itself; the window then stops the lights.
+    connect(serialPort, &AbstractSerial::deviceGone, this, &Window::onSerialDeviceGone);
 
     deviceEnumerator = new SerialDeviceEnumerator(this);
     connect(deviceEnumerator, SIGNAL(hasChanged(QStringList)), this, SLOT(slotPrintAllDevices(QStringList)));
@@ -75,14 +96,68 @@ void Window::createHardwareGroupBox()
     hardwareGroupBox->setLayout(grid);
 }
 
+// Each list is the full, sorted set of ports present. The combo is brought in
+// line with it: vanished ports leave, new ones come in at their sorted place,
+// the others keep their items. The first list fills the empty combo and, as
+// at start, its first port becomes current; after that the current item is
+// the chosen port when it is listed and none when it is not.
 void Window::slotPrintAllDevices(QStringList list)
 {
-    DebugLine().lit(QStringLiteral("\n ===> All devices: ")).list(list).debug();
+    const QIcon cpuIcon(QStringLiteral(":/images/cpu.png"));
+    portListUpdating = true;
+
+    // Only names a list has carried are taken out; an item put in by other
+    // means stays.
+    for (int i = portComboBox->count() - 1; i >= 0; --i) {
+        const QString text = portComboBox->itemText(i);
+        if (!list.contains(text) && portsListed.contains(text))
+            portComboBox->removeItem(i);
+    }
+
+    DeviceReport::allDevices(list).debug();
     for (const QString &name : list) {
         deviceEnumerator->setDeviceName(name);
-        if (portComboBox->findText(name) < 0)
-            portComboBox->addItem(QIcon(QStringLiteral(":/images/cpu.png")), deviceEnumerator->name());
+        const QString listedName = deviceEnumerator->name();
+        if (portComboBox->findText(listedName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            int at = 0;
+            while (at < portComboBox->count() && portComboBox->itemText(at) < listedName)
+                ++at;
+            portComboBox->insertItem(at, cpuIcon, listedName);
+        }
+
+        PortDetails d;
+        d.name = listedName;
+        d.description = deviceEnumerator->description();
+        d.driver = deviceEnumerator->driver();
+        d.friendlyName = deviceEnumerator->friendlyName();
+        d.hardwareID = deviceEnumerator->hardwareID();
+        d.locationInfo = deviceEnumerator->locationInfo();
+        d.manufacturer = deviceEnumerator->manufacturer();
+        d.productID = deviceEnumerator->productID();
+        d.service = deviceEnumerator->service();
+        d.shortName = deviceEnumerator->shortName();
+        d.subSystem = deviceEnumerator->subSystem();
+        d.systemPath = deviceEnumerator->systemPath();
+        d.vendorID = deviceEnumerator->vendorID();
+        d.revision = deviceEnumerator->revision();
+        d.bus = deviceEnumerator->bus();
+        d.exists = deviceEnumerator->isExists();
+        d.busy = deviceEnumerator->isBusy();
+        writeLines(DeviceReport::portInfo(d));
     }
+    portsListed = list;
+
+    int current = -1;
+    if (!portComboFilled)
+        current = list.isEmpty() ? -1 : portComboBox->findText(list.first(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    else if (!chosenPort.isEmpty())
+        current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    portComboBox->setCurrentIndex(current);
+    if (!portComboFilled && current >= 0) {
+        chosenPort = portComboBox->itemText(current);
+        portComboFilled = true;
+    }
+    portListUpdating = false;
 }
 
 void Window::openSerialDevice()
@@ -90,11 +165,52 @@ void Window::openSerialDevice()
     if (serialPort->isOpen())
         return;
     serialPort->setDeviceName(portComboBox->currentText());
-    if (!serialPort->openWriteOnly()) {
-        DebugLine().lit(QStringLiteral("Error opened serial device ")).str(serialPort->deviceName()).debug();
+    if (!serialPort->open(QIODevice::WriteOnly)) {
+        DeviceReport::openFailed(serialPort->deviceName()).debug();
         setIcon(3);
         return;
     }
+    DeviceReport::opened(serialPort->deviceName(), serialPort->openModeName()).debug();
+
+    const auto report = [this](const QString &heading) {
+        SerialParameters p;
+        p.deviceName = serialPort->deviceName();
+        p.baudRate = serialPort->baudRateName();
+        p.dataBits = serialPort->dataBitsName();
+        p.parity = serialPort->parityName();
+        p.stopBits = serialPort->stopBitsName();
+        p.flow = serialPort->flowControlName();
+        p.charIntervalTimeoutMs = serialPort->charIntervalTimeout();
+        writeLines(DeviceReport::parameters(heading, p));
+    };
+    report(QStringLiteral("= Default parameters ="));
+
+    // A combo without a current item gives no value: that parameter is left
+    // as the port has it, and the report below shows it.
+    qint32 rate;
+    if (SerialNames::baudRateAt(baudRateComboBox->currentIndex(), &rate) && !serialPort->setBaudRate(rate))
+        DeviceReport::baudRateRefused(rate).debug();
+    QSerialPort::DataBits bits;
+    if (SerialNames::dataBitsAt(dataBitsComboBox->currentIndex(), &bits) && !serialPort->setDataBits(bits))
+        DeviceReport::dataBitsRefused(bits).debug();
+    QSerialPort::Parity parity;
+    if (SerialNames::parityAt(parityComboBox->currentIndex(), &parity) && !serialPort->setParity(parity))
+        DeviceReport::parityRefused(parity).debug();
+    QSerialPort::StopBits stopBits;
+    if (SerialNames::stopBitsAt(stopBitsComboBox->currentIndex(), &stopBits) && !serialPort->setStopBits(stopBits))
+        DeviceReport::stopBitsRefused(stopBits).debug();
+    // The flow combo without a current item gives the empty name, which the port refuses.
+    const QString flow = SerialNames::flowNameAt(flowControlComboBox->currentIndex());
+    if (!serialPort->setFlowControl(flow))
+        DeviceReport::flowRefused(flow).debug();
+    // Many adapters and every pseudo-terminal refuse these lines; that is no error worth a line.
+    serialPort->setDtr(dtrCheckBox->isChecked());
+    serialPort->setRts(rtsCheckBox->isChecked());
+
+    report(QStringLiteral("= New parameters ="));
+
+    // Controllers that reset when the port opens need a moment before the
+    // first frame. The event loop keeps running meanwhile.
     QEventLoop wait;
     QTimer::singleShot(1000, &wait, &QEventLoop::quit);
     wait.exec();
@@ -106,11 +222,12 @@ void Window::closeSerialDevice()
         serialPort->close();
 }
 
+// The port has already closed itself. Stop the lights as a frame that finds
+// the port closed does: nothing more is written, "On lumivex" is offered
+// again, and the tray shows the error until the lights are next switched.
 void Window::onSerialDeviceGone(const QString &reason)
 {
-    DebugLine().lit(QStringLiteral("Serial device ")).str(serialPort->deviceName())
-        .lit(QStringLiteral("lost:")).str(reason).debug();
-    serialPort->close();
+    DeviceReport::deviceLost(serialPort->deviceName(), reason).debug();
     setActionsForLights(false);
     if (lightsOn)
         setIcon(3);

@@ -64,8 +64,9 @@ void Window::sendFrame()
 {
     const QByteArray frame(*frameBuffer);
     if (serialPort->isOpen()) {
-        if (serialPort->write(frame) < 0)
-            onSerialDeviceGone(QStringLiteral("write failed"));
+        // A failed write closes the port and stops the lights through the
+        // port's deviceGone() (see device/window_device.cpp).
+        serialPort->write(frame);
         return;
     }
     setActionsForLights(false);

@@ -1,14 +1,22 @@
 // lumivex-strip: a virtual LED strip for trying Lumivex without hardware.
 //
 // Creates a pseudo-terminal, links it as /dev/<name> so that Lumivex lists it
-// as a serial port, and reads what Lumivex writes. With --raw FILE every byte
-// received is appended to FILE as it arrives (the tests read frames from it).
+// as a serial port, reads what Lumivex writes and, on a terminal, shows the
+// last frame live as a row of coloured blocks (one per three channels) with
+// the frame rate. With --raw FILE every byte received is also appended to
+// FILE as it arrives (the tests read frames from it).
 //
 //   lumivex-strip [--link /dev/ttyV0] [--channels 24] [--raw FILE]
 //
+// The channel count fixes the frame length (1 + 3 * ceil(channels / 3) bytes);
+// set the same "Channel:" count in Lumivex.
+//
 // The strip keeps its own descriptor of the terminal's far side open, so the
 // port can be closed and opened again by Lumivex without the strip noticing a
-// hang-up. It ends on SIGTERM or SIGINT and removes its link.
+// hang-up. It ends on SIGTERM or SIGINT and removes its link; Lumivex then
+// sees the device go away.
+#include "stripview.h"
+
 #include <pty.h>
 
 #include <cerrno>
@@ -16,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -30,6 +39,19 @@ void usage()
 {
     std::fprintf(stderr, "usage: lumivex-strip [--link /dev/ttyV0] [--channels 1..42] [--raw FILE]\n");
 }
+
+double now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Lumivex writes each frame whole and then waits at least a millisecond;
+// bytes after a quiet spell this long begin a new write.
+constexpr double PauseSeconds = 0.003;
+// The live line is redrawn at most this often.
+constexpr double RedrawSeconds = 0.04;
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,7 +64,10 @@ int main(int argc, char **argv)
         if (arg == "--link" && i + 1 < argc) {
             link = argv[++i];
         } else if (arg == "--channels" && i + 1 < argc) {
-            channels = std::atoi(argv[++i]);
+            char *end = nullptr;
+            channels = int(std::strtol(argv[++i], &end, 10));
+            if (!end || *end != '\0')
+                channels = 0;
         } else if (arg == "--raw" && i + 1 < argc) {
             rawPath = argv[++i];
         } else {
@@ -87,23 +112,53 @@ int main(int argc, char **argv)
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 
-    std::fprintf(stderr, "lumivex-strip: %s -> %s, %d channels\n", link.c_str(), slaveName, channels);
+    const bool live = isatty(STDOUT_FILENO);
+    stripview::FrameReader reader(channels);
+    stripview::RateMeter meter;
 
-    unsigned char buf[4096];
-    while (!stopRequested) {
-        pollfd p{master, POLLIN, 0};
-        const int ready = poll(&p, 1, 200);
-        if (ready <= 0)
-            continue;
-        const ssize_t n = read(master, buf, sizeof buf);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO))
-            continue;
-        if (n <= 0)
-            break;
-        if (raw >= 0 && write(raw, buf, size_t(n)) != n)
-            break;
+    std::fprintf(stderr, "lumivex-strip: %s -> %s, %d channels, frames of %zu bytes\n", link.c_str(), slaveName,
+                 channels, reader.frameLength());
+    if (live) {
+        std::printf("Choose port \"%s\" and Channel %d in Lumivex, then switch the lights on.\n",
+                    link.substr(link.rfind('/') + 1).c_str(), channels);
+        std::fflush(stdout);
     }
 
+    unsigned char buf[4096];
+    double lastByte = 0, lastDraw = 0;
+    bool dirty = live;
+    while (!stopRequested) {
+        pollfd p{master, POLLIN, 0};
+        const int ready = poll(&p, 1, 100);
+        const double t = now();
+        if (ready > 0) {
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO))
+                continue;
+            if (n <= 0)
+                break;
+            if (raw >= 0 && write(raw, buf, size_t(n)) != n)
+                break;
+            const int frames = reader.feed(buf, size_t(n), t - lastByte > PauseSeconds);
+            for (int k = 0; k < frames; ++k)
+                meter.frame(t);
+            lastByte = t;
+            dirty = dirty || frames > 0;
+        }
+        // Redraw on news, and now and then so that the rate falls to zero when the frames stop.
+        if (live && t - lastDraw >= RedrawSeconds && (dirty || t - lastDraw >= 0.5)) {
+            const std::string line = stripview::renderLine(reader.lastFrame(), reader.frameLength(), meter.rate(t),
+                                                           reader.lastWrongWrite());
+            std::printf("\r%s\x1b[K", line.c_str());
+            std::fflush(stdout);
+            lastDraw = t;
+            dirty = false;
+        }
+    }
+    if (live)
+        std::printf("\n");
+
+    std::fprintf(stderr, "lumivex-strip: %lu frames received\n", reader.frames());
     unlink(link.c_str());
     if (raw >= 0)
         close(raw);

@@ -1,0 +1,102 @@
+// A real serial line for the tests: a pseudo-terminal pair. The program opens
+// the far side (`path`, or a /dev link to it); the test reads what arrives at
+// the master side, and can pull the line away as an unplugged device would.
+#ifndef LUMIVEX_TESTPTY_H
+#define LUMIVEX_TESTPTY_H
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QString>
+#include <QThread>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+class TestPty
+{
+public:
+    TestPty()
+    {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        path = QString::fromLocal8Bit(name);
+        termios tio{};
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+    ~TestPty()
+    {
+        unlink();
+        pull();
+    }
+    TestPty(const TestPty &) = delete;
+    TestPty &operator=(const TestPty &) = delete;
+
+    bool isValid() const { return master >= 0; }
+
+    // Makes the pseudo-terminal a port the program lists: /dev/<name>.
+    bool link(const QString &name)
+    {
+        unlink();
+        linkPath = QStringLiteral("/dev/") + name;
+        QFile::remove(linkPath);
+        return QFile::link(path, linkPath);
+    }
+    void unlink()
+    {
+        if (!linkPath.isEmpty())
+            QFile::remove(linkPath);
+        linkPath.clear();
+    }
+
+    // Whatever has arrived so far.
+    QByteArray drain()
+    {
+        QByteArray all;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            all.append(buf, int(n));
+        }
+        return all;
+    }
+
+    // Reads until `count` bytes have arrived or `ms` have passed.
+    QByteArray readBytes(int count, int ms = 3000)
+    {
+        QByteArray all;
+        QDeadlineTimer deadline(ms);
+        while (all.size() < count && !deadline.hasExpired()) {
+            all += drain();
+            if (all.size() < count)
+                QThread::msleep(2);
+        }
+        return all;
+    }
+
+    // The far end goes: both of the test's descriptors close, as when the
+    // strip's process ends or a USB adapter is pulled.
+    void pull()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+        master = slave = -1;
+    }
+
+    int master = -1;
+    int slave = -1;
+    QString path;
+    QString linkPath;
+};
+
+#endif

@@ -1,0 +1,202 @@
+// The port layer against real pseudo-terminals: what a frame looks like when it
+// arrives, which values a pseudo-terminal takes, how opening fails, and what
+// happens when the far end goes away under an open port.
+#include "device/abstractserial.h"
+#include "device/deviceframe.h"
+#include "testpty.h"
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<QList<int>>)
+
+class TestSerialPort : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Frames of every length the panel allows arrive byte for byte; a colour
+    // component of 255 goes as the byte 0xFF with nothing added.
+    void framesArriveByteExact_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("length");
+        QTest::newRow("1 channel") << 1 << 4;
+        QTest::newRow("4 channels") << 4 << 7;
+        QTest::newRow("25 channels") << 25 << 28;
+        QTest::newRow("42 channels") << 42 << 43;
+    }
+
+    void framesArriveByteExact()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, length);
+        TestPty pty;
+        QVERIFY(pty.isValid());
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+
+        QByteArray frame;
+        QByteArray expected(1, char(0xFF));
+        DeviceFrame::start(frame);
+        for (int k = 0; k < DeviceFrame::tripletCount(channels); ++k) {
+            // Every value a component can take somewhere, 255 and 0 among them.
+            const int r = 255 - k, g = (k * 37) % 256, b = k % 2 ? 255 : 0;
+            DeviceFrame::appendTriplet(frame, r, g, b);
+            expected += char(r);
+            expected += char(g);
+            expected += char(b);
+        }
+        QCOMPARE(frame.size(), length);
+        QCOMPARE(frame, expected);
+
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(port.write(frame), qint64(length));
+        QCOMPARE(pty.readBytes(3 * length), frame + frame + frame);
+    }
+
+    // Much more than one piece still arrives whole and in order.
+    void longWriteGoesInPieces()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        QByteArray data;
+        for (int i = 0; i < 1500; ++i)
+            data += char(i % 256);
+        QCOMPARE(port.write(data), qint64(data.size()));
+        QCOMPARE(pty.readBytes(data.size()), data);
+    }
+
+    void settersRefuseWhileClosed()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QVERIFY(!port.isOpen());
+        QVERIFY(!port.setBaudRate(115200));
+        QVERIFY(!port.setDataBits(QSerialPort::Data8));
+        QVERIFY(!port.setParity(QSerialPort::NoParity));
+        QVERIFY(!port.setStopBits(QSerialPort::OneStop));
+        QVERIFY(!port.setFlowControl("Disable"));
+        QCOMPARE(port.write("x"), qint64(-1));
+        QCOMPARE(port.openModeName(), QStringLiteral("NotOpen"));
+    }
+
+    // What a pseudo-terminal takes and refuses; a refused value leaves the
+    // previous one in force.
+    void pseudoTerminalParameters()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        QCOMPARE(port.openModeName(), QStringLiteral("WriteOnly"));
+        QCOMPARE(port.dataBitsName(), QStringLiteral("8 bit"));
+        QCOMPARE(port.parityName(), QStringLiteral("None"));
+        QCOMPARE(port.flowControlName(), QStringLiteral("Disable"));
+
+        QVERIFY(port.setBaudRate(921600));
+        QCOMPARE(port.baudRateName(), QStringLiteral("921600 baud"));
+        QVERIFY(!port.setDataBits(QSerialPort::Data7));
+        QCOMPARE(port.dataBitsName(), QStringLiteral("8 bit"));
+        QVERIFY(!port.setParity(QSerialPort::EvenParity));
+        QCOMPARE(port.parityName(), QStringLiteral("None"));
+        QVERIFY(port.setParity(QSerialPort::OddParity));
+        QCOMPARE(port.parityName(), QStringLiteral("Odd"));
+        QVERIFY(port.setStopBits(QSerialPort::TwoStop));
+        QCOMPARE(port.stopBitsName(), QStringLiteral("2"));
+        QVERIFY(port.setFlowControl("Xon/Xoff"));
+        QCOMPARE(port.flowControlName(), QStringLiteral("Xon/Xoff"));
+        QVERIFY(port.setFlowControl("Hardware"));
+        QCOMPARE(port.flowControlName(), QStringLiteral("Hardware"));
+        QVERIFY(!port.setFlowControl(""));
+        QVERIFY(!port.setFlowControl("X-On/X-Off"));
+        QCOMPARE(port.flowControlName(), QStringLiteral("Hardware"));
+        QVERIFY(!port.setDtr(true));
+        QVERIFY(!port.setRts(true));
+        QCOMPARE(port.charIntervalTimeout(), 0);
+
+        // Refusals leave the line usable.
+        QVERIFY(port.setFlowControl("Disable"));
+        QCOMPARE(port.write(QByteArray::fromHex("ff010203")), qint64(4));
+        QCOMPARE(pty.readBytes(4), QByteArray::fromHex("ff010203"));
+    }
+
+    void openFails_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no name") << "";
+        QTest::newRow("absent port") << "ttyLumivexAbsent";
+        QTest::newRow("absent path") << "/dev/lumivex-absent";
+    }
+
+    void openFails()
+    {
+        QFETCH(QString, name);
+        AbstractSerial port;
+        port.setDeviceName(name);
+        QVERIFY(!port.open(QIODevice::WriteOnly));
+        QVERIFY(!port.isOpen());
+        QCOMPARE(port.deviceName(), name);
+    }
+
+    void heldPortCannotBeOpenedTwice()
+    {
+        TestPty pty;
+        AbstractSerial first, second;
+        first.setDeviceName(pty.path);
+        second.setDeviceName(pty.path);
+        QVERIFY(first.open(QIODevice::WriteOnly));
+        QVERIFY(!second.open(QIODevice::WriteOnly));
+        // The name cannot change under an open port.
+        first.setDeviceName("ttyLumivexOther");
+        QCOMPARE(first.deviceName(), pty.path);
+        first.close();
+        QVERIFY(second.open(QIODevice::WriteOnly));
+    }
+
+    // The far end goes while the port is open: the next write fails, the port
+    // closes itself and says so once, and Qt's serial port does not go on
+    // reporting the error (on Linux it would, tens of thousands of times a
+    // second, for as long as the port stays open).
+    void farEndGone()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QSignalSpy gone(&port, &AbstractSerial::deviceGone);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        auto *qtPort = port.findChild<QSerialPort *>();
+        QVERIFY(qtPort);
+        QSignalSpy qtErrors(qtPort, &QSerialPort::errorOccurred);
+
+        QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(4));
+        pty.pull();
+        QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(-1));
+        QVERIFY(!port.isOpen());
+        QCOMPARE(gone.count(), 1);
+        QVERIFY(!gone.at(0).at(0).toString().isEmpty());
+
+        QTest::qWait(300);
+        QCOMPARE(gone.count(), 1);
+        QVERIFY2(qtErrors.count() < 10, qPrintable(QString::number(qtErrors.count())));
+        // Later writes find the port closed and write nothing.
+        QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(-1));
+        QCOMPARE(gone.count(), 1);
+
+        // A fresh opening reports a new loss again.
+        TestPty again;
+        port.setDeviceName(again.path);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        again.pull();
+        QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(-1));
+        QCOMPARE(gone.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialPort)
+#include "tst_serialport.moc"

@@ -1,0 +1,163 @@
+// Shared by the engine's window tests: a way into the window, a settings file
+// of the test's own and a screen picture the test controls.
+//
+// The picture comes from a capture installed in place of the real one (a
+// seam: on the test display other tests' windows come and go, so the real
+// screen is not a known picture; the real capture is exercised end to end).
+#ifndef LUMIVEX_TESTS_ENGINEFIXTURE_H
+#define LUMIVEX_TESTS_ENGINEFIXTURE_H
+
+#include "app/window.h"
+#include "engine/capture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class WindowProbe
+{
+public:
+    explicit WindowProbe(Window &w) : w(w) {}
+    Window &w;
+
+    QByteArray frame() const { return *w.frameBuffer; }
+    void shootScreen() { w.shootScreen(); }
+    void backLight() { w.backLight(); }
+    void moodLamp() { w.moodLamp(); }
+    void zoneRecalc() { w.zoneRecalc(); }
+    void changeMode() { w.changeMode(); }
+
+    void setCapture(std::unique_ptr<ScreenCapture> c) { w.capture = std::move(c); }
+    const QPixmap &screenshot() const { return w.screenshot; }
+    QLabel *preview() const { return w.previewLabel; }
+    QComboBox *modes() const { return w.modeComboBox; }
+    QComboBox *screens() const { return w.screenComboBox; }
+    QSpinBox *channels() const { return w.channelsSpinBox; }
+    QCheckBox *viewZones() const { return w.viewZoneCheckBox; }
+    QCheckBox *viewGrid() const { return w.viewGridCheckBox; }
+    QSpinBox *gridStep() const { return w.gridStepSpinBox; }
+    QStandardItemModel *zones() const { return w.zoneModel; }
+    QRect zoneRect(int n) const { return w.zoneRects[n]; }
+    void setLastScreenGeometry(const QRect &g) { w.lastScreenGeometry = g; }
+    MoodLamp &mood() { return w.mood; }
+    QGroupBox *colorsGroupBox() const { return w.colorsGroupBox; }
+    QGroupBox *advancedGroupBox() const { return w.advancedGroupBox; }
+    QLabel *rate() const { return w.rateLabel; }
+
+    // Brightness, Saturation, Hue red, Hue green, Hue blue, Threshold.
+    QList<QSlider *> sliders() const
+    {
+        return {w.brightnessSlider, w.saturationSlider, w.redSlider, w.greenSlider, w.blueSlider,
+                w.thresholdSlider};
+    }
+    QList<QLabel *> valueLabels() const
+    {
+        return {w.brightnessValueLabel, w.saturationValueLabel, w.redValueLabel, w.greenValueLabel,
+                w.blueValueLabel, w.thresholdValueLabel};
+    }
+    void setColours(int bri, int sat, int hr, int hg, int hb, int threshold)
+    {
+        const int v[] = {bri, sat, hr, hg, hb, threshold};
+        const QList<QSlider *> s = sliders();
+        for (int i = 0; i < 6; ++i)
+            s[i]->setValue(v[i]);
+    }
+    void setZone(int n, int left, int top, int width, int height, int brightness = 100)
+    {
+        const int v[] = {left, top, width, height, brightness};
+        for (int c = 0; c < 5; ++c)
+            w.zoneModel->setData(w.zoneModel->index(n, c), v[c]);
+    }
+};
+
+// Hands out a fixed picture. A grab of the zones alone copies only their
+// rectangles and leaves the rest a loud magenta, so sampling outside them shows.
+class PictureCapture : public ScreenCapture
+{
+public:
+    explicit PictureCapture(QImage picture) : picture(std::move(picture)) {}
+
+    bool grabScreen(int, const QRect &, QImage &out) override
+    {
+        ++wholeGrabs;
+        out = picture;
+        return !out.isNull();
+    }
+    bool grabRects(int, const QRect &, const QVector<QRect> &rects, QImage &out) override
+    {
+        ++rectGrabs;
+        lastRects = rects;
+        out = QImage(picture.size(), QImage::Format_RGB32);
+        out.fill(qRgb(255, 0, 255));
+        QPainter p(&out);
+        for (const QRect &r : rects)
+            p.drawImage(r.topLeft(), picture, r);
+        return true;
+    }
+    const char *name() const override { return "test picture"; }
+
+    QImage picture;
+    int wholeGrabs = 0;
+    int rectGrabs = 0;
+    QVector<QRect> lastRects;
+};
+
+// Four quadrants of distinct colours:
+//   top-left (200, 100, 50)   top-right (0, 0, 255)
+//   bottom-left (10, 20, 30)  bottom-right (255, 255, 255)
+inline QImage quadrantPicture(const QSize &size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    const int w = size.width() / 2, h = size.height() / 2;
+    QPainter p(&img);
+    p.fillRect(0, 0, w, h, QColor(200, 100, 50));
+    p.fillRect(w, 0, size.width() - w, h, QColor(0, 0, 255));
+    p.fillRect(0, h, w, size.height() - h, QColor(10, 20, 30));
+    p.fillRect(w, h, size.width() - w, size.height() - h, QColor(255, 255, 255));
+    return img;
+}
+
+// Runs every test in a folder of its own, with a settings file that never
+// names a real port.
+class SettingsFolder
+{
+public:
+    SettingsFolder()
+    {
+        startDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    ~SettingsFolder() { QDir::setCurrent(startDir); }
+
+    void write(const QStringList &lines)
+    {
+        QFile f(dir.filePath(QStringLiteral("settings.ini")));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write settings.ini");
+        f.write("[General]\n");
+        f.write("ComPort=ttyLumivexAbsent\n");
+        for (const QString &l : lines)
+            f.write(l.toUtf8() + '\n');
+    }
+
+    QTemporaryDir dir;
+    QString startDir;
+};
+
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+#endif

@@ -91,6 +91,36 @@ public:
 
 XServer ownServer;
 
+// A window that the X server fills itself, above the picture: its pixels
+// never pass through the toolkit, so the byte above blue, green and red is
+// whatever the server keeps there (0 on Xvfb), not the 0xff of the toolkit.
+const QRect SolidArea(40, 30, 120, 90);
+constexpr QRgb SolidColour = 0xc86432;
+
+void showSolidWindow()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11->connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t w = xcb_generate_id(c);
+    const uint32_t values[] = {SolidColour, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(SolidArea.x()),
+                      std::int16_t(SolidArea.y()), std::uint16_t(SolidArea.width()),
+                      std::uint16_t(SolidArea.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, w);
+    xcb_flush(c);
+}
+
+// What the screen at `g` shows: the pattern, and the server's solid window.
+QImage knownPicture(const QRect &g)
+{
+    QImage img = patternImage(g);
+    QPainter p(&img);
+    p.fillRect(SolidArea.translated(-g.topLeft()), QColor(SolidColour));
+    return img;
+}
+
 // Waits until the X server has handled everything sent so far.
 void syncDisplay()
 {
@@ -156,7 +186,7 @@ private:
     void compareCaptures(ShmScreenCapture &shm, const QRect &g, const QVector<QRect> &rects)
     {
         QtScreenCapture toolkit;
-        const QImage want = patternImage(g);
+        const QImage want = knownPicture(g);
         QImage viaShm, viaToolkit;
         QVERIFY(shm.grabScreen(0, g, viaShm));
         QVERIFY(toolkit.grabScreen(0, g, viaToolkit));
@@ -184,10 +214,11 @@ private slots:
         picture = std::make_unique<PictureWindow>(QSize(RootWidth, RootHeight));
         picture->show();
         QVERIFY(QTest::qWaitForWindowExposed(picture.get()));
+        showSolidWindow();
         // The toolkit's grab sees the picture once it has been drawn.
         QtScreenCapture toolkit;
         QImage got;
-        const QImage want = patternImage(screenGeometry());
+        const QImage want = knownPicture(screenGeometry());
         QVERIFY(QTest::qWaitFor([&] {
             syncDisplay();
             toolkit.grabScreen(0, screenGeometry(), got);
@@ -238,6 +269,8 @@ private slots:
             << full
             << QVector<QRect>{full, QRect(0, 0, 1900, 1100), QRect(20, 20, 1900, 1100),
                               QRect(5, 5, 10, 10)};
+        QTest::newRow("filled by the server")
+            << full << QVector<QRect>{SolidArea, QRect(0, 0, 100, 100)};
         QTest::newRow("one pixel in each corner")
             << full
             << QVector<QRect>{QRect(0, 0, 1, 1), QRect(RootWidth - 1, 0, 1, 1),
@@ -402,7 +435,7 @@ private slots:
         QCOMPARE(viaShm.toHex(' '), viaToolkit.toHex(' '));
 
         if (!viewZones) {
-            const QByteArray expected = expectedFrame(patternImage(screenGeometry()), p);
+            const QByteArray expected = expectedFrame(knownPicture(screenGeometry()), p);
             QCOMPARE(viaShm.toHex(' '), expected.toHex(' '));
         }
     }

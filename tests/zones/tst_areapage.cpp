@@ -1,0 +1,235 @@
+// The Area tab: the zone table with its headers and spin-box editor, the
+// preview switches, and the rectangles that "Apply" and the screen rebuild.
+#include "app/window.h"
+#include "zones/spinboxdelegate.h"
+#include "zones/zonegeometry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class WindowProbe
+{
+public:
+    explicit WindowProbe(Window &w) : w(w) {}
+    Window &w;
+
+    QWidget *areaPage() const { return w.areaPage; }
+    QStandardItemModel *zones() const { return w.zoneModel; }
+    QTableView *view() const { return w.areaPage->findChild<QTableView *>(); }
+    QPushButton *apply() const { return w.zoneApplyButton; }
+    QCheckBox *viewZones() const { return w.viewZoneCheckBox; }
+    QCheckBox *viewGrid() const { return w.viewGridCheckBox; }
+    QSpinBox *gridStep() const { return w.gridStepSpinBox; }
+    QTabWidget *tabs() const { return w.tabWidget; }
+    QRect zoneRect(int n) const { return w.zoneRects[n]; }
+    QRect lastScreenGeometry() const { return w.lastScreenGeometry; }
+    int zoneValue(int row, int column) const { return w.zoneValue(row, column); }
+    void zoneRecalc() { w.zoneRecalc(); }
+};
+
+class TestAreaPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString startDir;
+
+    void writeSettings(const QStringList &lines)
+    {
+        QFile f(dir.filePath(QStringLiteral("settings.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\nComPort=ttyLumivexAbsent\n");
+        for (const QString &l : lines)
+            f.write(l.toUtf8() + '\n');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        startDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void cleanupTestCase() { QDir::setCurrent(startDir); }
+    void init()
+    {
+        // The settings object of an earlier window lives on (as in the
+        // program) and writes what "Apply" stored when events next run: let
+        // it do so now, before this test writes its own file.
+        QCoreApplication::processEvents();
+        writeSettings({});
+    }
+
+    void layoutAndHeaders()
+    {
+        Window w;
+        WindowProbe p(w);
+        auto *grid = qobject_cast<QGridLayout *>(p.areaPage()->layout());
+        QVERIFY(grid);
+        const auto cell = [grid](QWidget *widget) {
+            int r, c, rs, cs;
+            grid->getItemPosition(grid->indexOf(widget), &r, &c, &rs, &cs);
+            return QList<int>{r, c, rs, cs};
+        };
+        QCOMPARE(cell(p.view()), (QList<int>{0, 0, 1, 3}));
+        QCOMPARE(cell(p.viewZones()), (QList<int>{1, 0, 1, 3}));
+        QCOMPARE(cell(p.viewGrid()), (QList<int>{2, 0, 1, 1}));
+        QCOMPARE(cell(p.gridStep()), (QList<int>{2, 1, 1, 1}));
+        QCOMPARE(cell(p.apply()), (QList<int>{3, 0, 1, 3}));
+        auto *percent = qobject_cast<QLabel *>(grid->itemAtPosition(2, 2)->widget());
+        QVERIFY(percent);
+        QCOMPARE(percent->text(), QStringLiteral("%"));
+
+        QCOMPARE(p.viewZones()->text(), QStringLiteral("View area on preview"));
+        QCOMPARE(p.viewGrid()->text(), QStringLiteral("View grid on preview. Step "));
+        QCOMPARE(p.apply()->text(), QStringLiteral("Apply"));
+        QCOMPARE(p.gridStep()->minimum(), 1);
+        QCOMPARE(p.gridStep()->maximum(), 100);
+        QCOMPARE(p.gridStep()->singleStep(), 1);
+
+        QCOMPARE(p.zones()->rowCount(), 14);
+        QCOMPARE(p.zones()->columnCount(), 5);
+        const QStringList columns{QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                                  QStringLiteral("Heigth"), QStringLiteral("Brightness")};
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(p.zones()->headerData(c, Qt::Horizontal).toString(), columns[c]);
+        QCOMPARE(p.zones()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Area  1"));
+        QCOMPARE(p.zones()->headerData(9, Qt::Vertical).toString(), QStringLiteral("Area  10"));
+        QCOMPARE(p.zones()->headerData(13, Qt::Vertical).toString(), QStringLiteral("Area  14"));
+
+        QVERIFY(qobject_cast<SpinBoxDelegate *>(p.view()->itemDelegate()));
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(p.view()->horizontalHeader()->sectionResizeMode(c), QHeaderView::Stretch);
+        QCOMPARE(p.tabs()->widget(1), p.areaPage());
+    }
+
+    void defaultsWithoutSettings()
+    {
+        QFile::remove(dir.filePath(QStringLiteral("settings.ini")));
+        Window w;
+        WindowProbe p(w);
+        for (int r = 0; r < 14; ++r) {
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(p.zones()->data(p.zones()->index(r, c)).toString(), QStringLiteral("0"));
+            QCOMPARE(p.zones()->data(p.zones()->index(r, 4)).toString(), QStringLiteral("100"));
+            // every zone empty: each averages the whole screen
+            QVERIFY(p.zoneRect(r).isEmpty());
+        }
+    }
+
+    void zoneValueReadsCells()
+    {
+        Window w;
+        WindowProbe p(w);
+        QStandardItemModel *m = p.zones();
+        m->setData(m->index(2, 1), 37);
+        QCOMPARE(p.zoneValue(2, 1), 37);
+        m->setData(m->index(2, 1), QStringLiteral("not a number"));
+        QCOMPARE(p.zoneValue(2, 1), 0);
+        m->setData(m->index(2, 1), QVariant());
+        QCOMPARE(p.zoneValue(2, 1), 0);
+        m->setData(m->index(2, 4), -40); // from a hand-edited file
+        QCOMPARE(p.zoneValue(2, 4), -40);
+    }
+
+    void recalcFollowsScreenAndTable()
+    {
+        writeSettings({QStringLiteral("Zone_3_0=0"), QStringLiteral("Zone_3_1=90"), QStringLiteral("Zone_3_2=50"),
+                       QStringLiteral("Zone_3_3=10")});
+        Window w;
+        WindowProbe p(w);
+        const QRect g = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(p.lastScreenGeometry(), g);
+        QCOMPARE(p.zoneRect(3), ZoneGeometry::zoneRect(g.width(), g.height(), 0, 90, 50, 10));
+        QCOMPARE(p.zoneRect(3).bottom(), g.height() * 90 / 100 + g.height() * 10 / 100 - 1);
+
+        // An edit waits in the table until "Apply" rebuilds the rectangles.
+        p.zones()->setData(p.zones()->index(3, 2), 100);
+        QCOMPARE(p.zoneRect(3).width(), g.width() / 2);
+        QTest::mouseClick(p.apply(), Qt::LeftButton);
+        QCOMPARE(p.zoneRect(3).width(), g.width());
+        // All fourteen are rebuilt, whatever the channel count.
+        QCOMPARE(p.zoneRect(13), QRect(QPoint(0, 0), QPoint(-1, -1)));
+    }
+
+    void editorRangeAndCommit()
+    {
+        QCoreApplication::processEvents();
+        writeSettings({QStringLiteral("Zone_0_Brightness=250")});
+        Window w;
+        WindowProbe p(w);
+        w.show();
+        p.tabs()->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableView *view = p.view();
+        const QModelIndex cell = p.zones()->index(0, 4);
+        // A loaded value above 200 is shown as it is.
+        QCOMPARE(p.zones()->data(cell, Qt::DisplayRole).toString(), QStringLiteral("250"));
+
+        const auto openEditor = [view](const QModelIndex &index) {
+            view->setCurrentIndex(index);
+            view->edit(index);
+            return qobject_cast<QSpinBox *>(view->indexWidget(index));
+        };
+        auto *editor = openEditor(cell);
+        QVERIFY(editor);
+        QCOMPARE(editor->minimum(), 0);
+        QCOMPARE(editor->maximum(), 200);
+        QCOMPARE(editor->value(), 200);
+        QCOMPARE(editor->geometry(), view->visualRect(cell));
+
+        // Escape keeps the loaded value.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!view->indexWidget(cell));
+        QCOMPARE(p.zones()->data(cell, Qt::EditRole).toInt(), 250);
+
+        // Leaving it any other way stores what the editor holds.
+        editor = openEditor(cell);
+        QVERIFY(editor);
+        QCOMPARE(editor->value(), 200);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(p.zones()->data(cell, Qt::EditRole).toInt(), 200);
+
+        // Typed text is taken even without stepping; nothing above 200 gets in.
+        const QModelIndex left = p.zones()->index(1, 0);
+        editor = openEditor(left);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("37"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_COMPARE(p.zones()->data(left, Qt::EditRole).toInt(), 37);
+        QCOMPARE(p.zones()->data(left, Qt::EditRole).typeId(), QMetaType::Int);
+
+        const QModelIndex top = p.zones()->index(1, 1);
+        editor = openEditor(top);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("999"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The spin box refuses the third digit: 99 is stored.
+        QTRY_COMPARE(p.zones()->data(top, Qt::EditRole).toInt(), 99);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestAreaPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_areapage.moc"

@@ -1,0 +1,101 @@
+#include "settings/settingstable.h"
+
+#include <QSettings>
+
+namespace SettingsTable {
+
+namespace {
+
+const QVariant ShownText;  // the combo's own text when loading starts
+
+const Entry entries[KeyCount] = {
+    {"WorkMode", QMetaType::Int, 0},
+    {"StartMode", QMetaType::Int, 0},
+    {"Brightness", QMetaType::Int, 192},
+    {"Saturation", QMetaType::Int, 96},
+    {"Red", QMetaType::Int, 128},
+    {"Green", QMetaType::Int, 128},
+    {"Blue", QMetaType::Int, 128},
+    {"Threshold", QMetaType::Int, 0},
+    {"onLumivex", QMetaType::Bool, false},
+    {"Delay", QMetaType::Int, 40},
+    {"Channels", QMetaType::Int, 24},
+    {"ViewZoneOnPreview", QMetaType::Bool, false},
+    {"ViewGridOnPreview", QMetaType::Bool, false},
+    {"StepGrid", QMetaType::Int, 5},
+    {"Hotkey", QMetaType::QString, QStringLiteral("Ctrl+Alt+F")},
+    {"HotkeyMode", QMetaType::QString, QStringLiteral("Ctrl+Alt+M")},
+    {"ComPort", QMetaType::QString, ShownText},
+    {"BaudRate", QMetaType::QString, ShownText},
+    {"DataBits", QMetaType::QString, ShownText},
+    {"StopBits", QMetaType::QString, ShownText},
+    {"Parity", QMetaType::QString, ShownText},
+    {"FlowControl", QMetaType::QString, ShownText},
+    {"Screen", QMetaType::QString, ShownText},
+    {"DTR", QMetaType::Bool, false},
+    {"RTS", QMetaType::Bool, false},
+};
+
+const int ZoneGeometryFallback = 0;
+const int ZoneBrightnessFallback = 100;
+
+QString keyName(Key key)
+{
+    return QLatin1String(entry(key).name);
+}
+
+} // namespace
+
+const Entry &entry(Key key)
+{
+    return entries[key];
+}
+
+QString zoneKey(int row, int column)
+{
+    if (column == ZoneBrightnessColumn)
+        return QStringLiteral("Zone_%1_Brightness").arg(row);
+    return QStringLiteral("Zone_%1_%2").arg(row).arg(column);
+}
+
+int zoneFallback(int column)
+{
+    return column == ZoneBrightnessColumn ? ZoneBrightnessFallback : ZoneGeometryFallback;
+}
+
+int readInt(const QSettings &settings, Key key)
+{
+    Q_ASSERT(entry(key).type == QMetaType::Int);
+    return settings.value(keyName(key), entry(key).fallback).toInt();
+}
+
+bool readBool(const QSettings &settings, Key key)
+{
+    Q_ASSERT(entry(key).type == QMetaType::Bool);
+    return settings.value(keyName(key), entry(key).fallback).toBool();
+}
+
+QString readText(const QSettings &settings, Key key, const QString &shownText)
+{
+    Q_ASSERT(entry(key).type == QMetaType::QString);
+    const QVariant &fallback = entry(key).fallback;
+    return settings.value(keyName(key), fallback.isValid() ? fallback : QVariant(shownText)).toString();
+}
+
+int readZone(const QSettings &settings, int row, int column)
+{
+    return settings.value(zoneKey(row, column), zoneFallback(column)).toInt();
+}
+
+void write(QSettings &settings, Key key, const QVariant &value)
+{
+    Q_ASSERT(value.metaType().id() == entry(key).type);
+    settings.setValue(keyName(key), value);
+}
+
+void writeZone(QSettings &settings, int row, int column, const QVariant &value)
+{
+    settings.setValue(zoneKey(row, column), value);
+}
+
+} // namespace SettingsTable

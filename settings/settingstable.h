@@ -1,0 +1,81 @@
+// Every key of "settings.ini" with its type and its default. Loading and the
+// three save slots take key names and defaults only from here, so the two
+// directions cannot drift apart.
+//
+// All keys are top-level; the INI format of the toolkit files them under
+// [General], which is its top level.
+#ifndef LUMIVEX_SETTINGSTABLE_H
+#define LUMIVEX_SETTINGSTABLE_H
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+namespace SettingsTable {
+
+// In the order in which loading reads them.
+enum Key {
+    WorkMode,
+    StartMode,
+    Brightness,
+    Saturation,
+    Red,
+    Green,
+    Blue,
+    Threshold,
+    OnLumivex,
+    Delay,
+    Channels,
+    ViewZoneOnPreview,
+    ViewGridOnPreview,
+    StepGrid,
+    Hotkey,
+    HotkeyMode,
+    // the zone keys come here, see zoneKey()
+    ComPort,
+    BaudRate,
+    DataBits,
+    StopBits,
+    Parity,
+    FlowControl,
+    Screen,
+    DTR,
+    RTS,
+    KeyCount
+};
+
+struct Entry
+{
+    const char *name;
+    QMetaType::Type type;  // Int, Bool or QString
+    // The value of an absent key. Invalid for the text combos: theirs is the
+    // text the combo shows when loading starts.
+    QVariant fallback;
+};
+
+const Entry &entry(Key key);
+
+constexpr int ZoneRows = 14;
+constexpr int ZoneColumns = 5;          // left, top, width, height, brightness
+constexpr int ZoneBrightnessColumn = 4;
+
+// "Zone_%1_%2" for the four geometry columns, "Zone_%1_Brightness" for the last.
+QString zoneKey(int row, int column);
+int zoneFallback(int column);
+
+// Integers through the variant's conversion: text that is no number gives 0.
+// The control that receives the value clamps it to its range.
+int readInt(const QSettings &settings, Key key);
+bool readBool(const QSettings &settings, Key key);
+// `shownText` is the default of the keys that have none of their own.
+QString readText(const QSettings &settings, Key key, const QString &shownText = QString());
+int readZone(const QSettings &settings, int row, int column);
+
+void write(QSettings &settings, Key key, const QVariant &value);
+void writeZone(QSettings &settings, int row, int column, const QVariant &value);
+
+} // namespace SettingsTable
+
+#endif

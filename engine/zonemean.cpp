@@ -5,21 +5,46 @@
 namespace ZoneMean {
 
 namespace {
-// One row: per-component sums of `count` pixels 0xAARRGGBB. A row holds far
-// fewer than 2^24 pixels, so 32-bit sums cannot overflow here; the straight
-// loop lets the compiler vectorise it.
-inline void sumRow(const uint32_t *px, int count, uint64_t &r, uint64_t &g, uint64_t &b)
+
+// The sums run once per zone and frame over up to a whole screen, so they are
+// built for speed: this file at -O3 (see CMakeLists.txt) so the straight loop
+// is vectorised, and on x86-64 twice, for AVX2 and for any processor, the
+// loader picking the one this machine runs.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define LUMIVEX_SUM_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef LUMIVEX_SUM_CLONES
+#define LUMIVEX_SUM_CLONES
+#endif
+
+struct Sums
 {
-    uint32_t sr = 0, sg = 0, sb = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t p = px[i];
-        sr += (p >> 16) & 0xFFu;
-        sg += (p >> 8) & 0xFFu;
-        sb += p & 0xFFu;
+    uint64_t r = 0, g = 0, b = 0;
+};
+
+// Per-component sums of `height` rows of `width` pixels 0xAARRGGBB starting at
+// `first`, rows `stride` bytes apart. A row holds far fewer than 2^24 pixels,
+// so 32-bit sums per row cannot overflow.
+LUMIVEX_SUM_CLONES
+Sums sumArea(const uchar *first, qsizetype stride, int width, int height)
+{
+    Sums s;
+    for (int y = 0; y < height; ++y) {
+        const auto *px = reinterpret_cast<const uint32_t *>(first + y * stride);
+        uint32_t sr = 0, sg = 0, sb = 0;
+        for (int i = 0; i < width; ++i) {
+            const uint32_t p = px[i];
+            sr += (p >> 16) & 0xFFu;
+            sg += (p >> 8) & 0xFFu;
+            sb += p & 0xFFu;
+        }
+        s.r += sr;
+        s.g += sg;
+        s.b += sb;
     }
-    r += sr;
-    g += sg;
-    b += sb;
+    return s;
 }
 
 bool directFormat(QImage::Format f)
@@ -39,15 +64,11 @@ ColorMath::Rgb mean(const QImage &image, const QRect &rect)
     if (area.isEmpty())
         return {};
 
-    uint64_t r = 0, g = 0, b = 0;
-    const int left = area.left();
-    const int width = area.width();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *row = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
-        sumRow(row + left, width, r, g, b);
-    }
-    const uint64_t n = uint64_t(width) * uint64_t(area.height());
-    return {int(r / n), int(g / n), int(b / n)};
+    const qsizetype stride = image.bytesPerLine();
+    const uchar *first = image.constBits() + area.top() * stride + qsizetype(area.left()) * 4;
+    const Sums s = sumArea(first, stride, area.width(), area.height());
+    const uint64_t n = uint64_t(area.width()) * uint64_t(area.height());
+    return {int(s.r / n), int(s.g / n), int(s.b / n)};
 }
 
 } // namespace ZoneMean

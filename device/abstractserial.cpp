@@ -27,6 +27,13 @@ bool AbstractSerial::open(QIODevice::OpenMode mode)
 {
     if (port->isOpen() || name.isEmpty())
         return false;
+    // QSerialPort keeps the parameters of the last opening and puts them on
+    // the line at the next one. Each opening starts from a fresh object
+    // instead, so that the parameters right after opening are always the
+    // layer's defaults, whatever an earlier opening set.
+    delete port;
+    port = new QSerialPort(this);
+    connect(port, &QSerialPort::errorOccurred, this, &AbstractSerial::onErrorOccurred);
     port->setPortName(name);
     goneReported = false;
     writeFailure.clear();

@@ -40,6 +40,20 @@ public:
 
     bool isValid() const { return master >= 0; }
 
+    // A terminal keeps its line settings between openings; this puts back
+    // those of a fresh one: 9600 baud, 8 data bits, no parity, one stop bit,
+    // no flow control.
+    void resetLine()
+    {
+        termios tio{};
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        cfsetspeed(&tio, B9600);
+        tio.c_cflag &= ~(CSTOPB | PARENB | PARODD | CRTSCTS);
+        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+        tcsetattr(slave, TCSANOW, &tio);
+    }
+
     // Makes the pseudo-terminal a port the program lists: /dev/<name>.
     bool link(const QString &name)
     {

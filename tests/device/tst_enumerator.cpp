@@ -1,0 +1,232 @@
+// The port lister against the real /dev: links to pseudo-terminals that appear
+// and vanish, the lists it delivers, and what it says about a port, busy or
+// not, without opening it.
+//
+// The links carry this process's id so that tests running side by side never
+// meet; every link made here is removed again.
+#include "device/abstractserial.h"
+#include "device/serialdeviceenumerator.h"
+#include "testpty.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSerialPortInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+QString uniqueName(const QString &suffix)
+{
+    return QStringLiteral("ttyLvxEnum%1%2").arg(QCoreApplication::applicationPid()).arg(suffix);
+}
+
+QStringList lastList(const QSignalSpy &spy)
+{
+    return spy.isEmpty() ? QStringList() : spy.last().at(0).toStringList();
+}
+
+bool isSorted(const QStringList &list)
+{
+    QStringList sorted = list;
+    sorted.sort();
+    return sorted == list;
+}
+
+// A lock file as another terminal program leaves it; removed on destruction.
+class LockFile
+{
+public:
+    LockFile(const QString &device, qint64 pid)
+        : path(QStringLiteral("/run/lock/") + SerialDeviceEnumerator::lockFileName(device))
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(QByteArray::number(pid) + "\nminicom\nlocalhost\n");
+    }
+    ~LockFile() { QFile::remove(path); }
+    QString path;
+};
+} // namespace
+
+class TestEnumerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linksAppearAndVanish()
+    {
+        SerialDeviceEnumerator lister;
+        QSignalSpy spy(&lister, &SerialDeviceEnumerator::hasChanged);
+        lister.setEnabled(true);
+        // Enabling delivers at once when there is a port at all.
+        const QStringList atStart = SerialDeviceEnumerator::devicesAvailable();
+        QCOMPARE(spy.count(), atStart.isEmpty() ? 0 : 1);
+        QVERIFY(isSorted(atStart));
+
+        TestPty ptyA, ptyB;
+        const QString a = uniqueName("a"), b = uniqueName("b");
+        // b first: the list is sorted whatever the order of appearance.
+        QVERIFY(ptyB.link(b));
+        QVERIFY(ptyA.link(a));
+        QTRY_VERIFY_WITH_TIMEOUT(lastList(spy).contains(a) && lastList(spy).contains(b), 2000);
+        QVERIFY(isSorted(lastList(spy)));
+        QVERIFY(lastList(spy).indexOf(a) < lastList(spy).indexOf(b));
+
+        // Links that do not lead straight to a live pseudo-terminal are no ports.
+        const QString toNull = QStringLiteral("/dev/") + uniqueName("null");
+        const QString chained = QStringLiteral("/dev/") + uniqueName("chain");
+        const QString dangling = QStringLiteral("/dev/") + uniqueName("dangling");
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), toNull));
+        QVERIFY(QFile::link(ptyA.linkPath, chained));
+        QVERIFY(QFile::link(QStringLiteral("/dev/pts/999999"), dangling));
+        const QStringList now = SerialDeviceEnumerator::devicesAvailable();
+        QFile::remove(toNull);
+        QFile::remove(chained);
+        QFile::remove(dangling);
+        QVERIFY(now.contains(a));
+        QVERIFY(!now.contains(QFileInfo(toNull).fileName()));
+        QVERIFY(!now.contains(QFileInfo(chained).fileName()));
+        QVERIFY(!now.contains(QFileInfo(dangling).fileName()));
+
+        // The link goes: delivered without it.
+        ptyA.unlink();
+        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(a), 2000);
+        QVERIFY(lastList(spy).contains(b));
+
+        // The terminal behind a link closes and leaves the link pointing nowhere.
+        ptyB.pull();
+        QVERIFY(QFileInfo(ptyB.linkPath).isSymLink());
+        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 2000);
+    }
+
+    void noDeliveryWithoutChange()
+    {
+        SerialDeviceEnumerator lister;
+        QSignalSpy spy(&lister, &SerialDeviceEnumerator::hasChanged);
+        lister.setEnabled(true);
+        const int atStart = int(spy.count());
+        lister.setEnabled(true);  // already on: nothing new
+        QCOMPARE(int(spy.count()), atStart);
+        // Other tests may add or remove links meanwhile; every delivery must
+        // then differ from the one before it.
+        QTest::qWait(2 * SerialDeviceEnumerator::RereadIntervalMs + 200);
+        for (int i = 1; i < spy.count(); ++i)
+            QVERIFY(spy.at(i).at(0).toStringList() != spy.at(i - 1).at(0).toStringList());
+    }
+
+    void detailsOfALink()
+    {
+        TestPty pty;
+        const QString name = uniqueName("d");
+        QVERIFY(pty.link(name));
+        SerialDeviceEnumerator lister;
+        lister.setDeviceName(name);
+        QCOMPARE(lister.name(), name);
+        QCOMPARE(lister.shortName(), name);
+        QCOMPARE(lister.systemPath(), QStringLiteral("/dev/") + name);
+        QCOMPARE(lister.locationInfo(), pty.path);
+        QCOMPARE(lister.description(), QString());
+        QCOMPARE(lister.hardwareID(), QStringList());
+        QVERIFY(lister.isExists());
+        QVERIFY(!lister.isBusy());
+
+        pty.unlink();
+        QVERIFY(!lister.isExists());
+    }
+
+    void detailsOfAnAbsentName()
+    {
+        SerialDeviceEnumerator lister;
+        lister.setDeviceName(uniqueName("absent"));
+        QCOMPARE(lister.name(), uniqueName("absent"));
+        QCOMPARE(lister.systemPath(), QString());
+        QCOMPARE(lister.driver(), QString());
+        QVERIFY(!lister.isExists());
+        QVERIFY(!lister.isBusy());
+    }
+
+    // Only looked at, never opened: it may be the machine's console.
+    void detailsOfAListedSerialPort()
+    {
+        const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+        if (ports.isEmpty())
+            QSKIP("the system lists no serial port");
+        const QSerialPortInfo &info = ports.first();
+        SerialDeviceEnumerator lister;
+        lister.setDeviceName(info.portName());
+        QCOMPARE(lister.name(), info.portName());
+        QCOMPARE(lister.shortName(), info.portName());
+        QCOMPARE(lister.systemPath(), info.systemLocation());
+        QCOMPARE(lister.description(), info.description());
+        QCOMPARE(lister.subSystem(), QStringLiteral("tty"));
+        QVERIFY(lister.isExists());
+    }
+
+    // Busy is read from lock files: our own open port, another program's port,
+    // a port reached through its pseudo-terminal's own path, and stale locks.
+    void busy()
+    {
+        TestPty pty;
+        const QString name = uniqueName("busy");
+        QVERIFY(pty.link(name));
+        SerialDeviceEnumerator lister;
+        lister.setDeviceName(name);
+        QVERIFY(!lister.isBusy());
+
+        {
+            AbstractSerial port;
+            port.setDeviceName(name);
+            QVERIFY(port.open(QIODevice::WriteOnly));
+            QVERIFY(lister.isBusy());
+            port.close();
+            QVERIFY(!lister.isBusy());
+        }
+        {
+            // Another program opened the terminal behind the link directly.
+            AbstractSerial port;
+            port.setDeviceName(pty.path);
+            QVERIFY(port.open(QIODevice::WriteOnly));
+            QVERIFY(lister.isBusy());
+        }
+        QVERIFY(!lister.isBusy());
+        {
+            // A running process (init) holds a UUCP-style lock.
+            LockFile lock(QStringLiteral("/dev/") + name, 1);
+            QVERIFY(lister.isBusy());
+        }
+        {
+            // The process that left the lock has ended: the port is free.
+            LockFile lock(QStringLiteral("/dev/") + name, 0x7ffffff0);
+            QVERIFY(!lister.isBusy());
+        }
+    }
+
+    void lockFileContents_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("Qt's form, running") << QByteArray("1\nlumivex\nhost\n") << true;
+        QTest::newRow("UUCP form, running") << QByteArray("         1\n") << true;
+        QTest::newRow("ended process") << QByteArray("2147483632\n") << false;
+        QTest::newRow("pid too large") << QByteArray("99999999999\n") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("garbage") << QByteArray("lock\n") << false;
+        QTest::newRow("negative") << QByteArray("-1\n") << false;
+    }
+
+    void lockFileContents()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, held);
+        QTemporaryFile f;
+        QVERIFY(f.open());
+        f.write(contents);
+        f.flush();
+        QCOMPARE(SerialDeviceEnumerator::lockIsHeld(f.fileName()), held);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEnumerator)
+#include "tst_enumerator.moc"

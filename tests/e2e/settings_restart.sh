@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Settings chosen in the window and with the mode hot key before "&Quit" come
+# back after a restart: the lights come on at launch in the last mode with the
+# chosen channel count, and the new on/off hot key works while the old one
+# does not. Loading them writes nothing back.
+. "$(dirname "$0")/lib.sh"
+
+port=$(e2e_port_name)
+e2e_xvfb 1024x768
+e2e_tray
+e2e_strip "$port" 9
+e2e_settings "ComPort=$port"
+ini="$WORK/settings.ini"
+raw="$WORK/$port.raw"
+size() { stat -c %s "$raw"; }
+
+e2e_start
+e2e_wait 15 e2e_main_window || fail "the window is not shown on a first run"
+e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed"
+win=$(e2e_main_window)
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+
+# The Advanced tab, reached from the tab bar, which has the focus at first.
+xdotool windowfocus --sync "$win"
+xdotool key Right Right
+sleep 0.3
+
+# Positions of the controls in the Advanced tab (window coordinates, with the
+# fonts of this test machine).
+click 41 269                     # "On lumivex with start"
+click 251 269                    # start-mode combo: "Last mode", the last item
+xdotool key End Return; sleep 0.3
+click 165 115                    # baud rate: the last item
+xdotool key End Return; sleep 0.3
+click 240 329                    # refresh delay
+xdotool key ctrl+a type 25
+click 240 357                    # channels
+xdotool key ctrl+a type 9
+click 250 406                    # on/off hot key
+xdotool key ctrl+a type 'Ctrl+Alt+G'
+click 216 474                    # Apply
+e2e_wait 5 grep -qx "Channels=9" "$ini" || { cat "$ini" >&2; fail "Apply did not store Channels=9"; }
+for kv in "Delay=25" "StartMode=3" "onLumivex=true" "BaudRate=921.600" "Hotkey=Ctrl+Alt+G" \
+    "HotkeyMode=Ctrl+Alt+M" "ComPort=$port"; do
+    grep -qx "$kv" "$ini" || { cat "$ini" >&2; fail "Apply did not store $kv"; }
+done
+
+# The mode hot key: Backlight, stored at once.
+xdotool key ctrl+alt+m
+e2e_wait 5 grep -qx "WorkMode=1" "$ini" || fail "ctrl+alt+m did not store WorkMode=1"
+
+# Hide the window and quit from the tray menu.
+e2e_close "$win"
+sleep 0.8
+icon=$(e2e_tray_icon)
+xdotool mousemove --window "$icon" 8 8 click 3
+sleep 0.8
+xdotool key Up Return
+e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
+wait "$LUMIVEX_PID"; rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc after &Quit"
+[ "$(size)" = 0 ] || fail "frames were sent before the restart"
+cp "$ini" "$WORK/saved.ini"
+
+# Restart: no window (Channels is stored), lights on at once, Backlight frames
+# of 1 + 3 x 3 bytes.
+e2e_start
+e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed after the restart"
+e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 100 ]" || fail "the lights did not come on at launch"
+[ -z "$(e2e_main_window)" ] || fail "the window was shown although Channels is stored"
+
+# The old on/off key is gone, the new one switches off.
+xdotool key ctrl+alt+f
+sleep 1
+before=$(size)
+sleep 0.5
+[ "$(size)" -gt "$before" ] || fail "ctrl+alt+f still switches the lights"
+xdotool key ctrl+alt+g
+sleep 1
+stopped=$(size)
+sleep 1
+[ "$(size)" = "$stopped" ] || fail "ctrl+alt+g did not switch the lights off"
+[ $((stopped % 10)) = 0 ] || fail "frames are not 10 bytes long"
+tail -c 10 "$raw" | od -An -tu1 | tr -s ' ' | grep -q '^ 255 168 168 168 168 168 168 168 168 168$' \
+    || fail "the last frame is not a 9-channel backlight frame"
+
+cmp -s "$ini" "$WORK/saved.ini" || fail "the restart changed settings.ini"
+echo PASS

@@ -13,7 +13,7 @@
 //
 // The strip keeps its own descriptor of the terminal's far side open, so the
 // port can be closed and opened again by Lumivex without the strip noticing a
-// hang-up. It ends on SIGTERM or SIGINT and removes its link; Lumivex then
+// hang-up. It ends on SIGTERM, SIGINT or SIGHUP and removes its link; Lumivex then
 // sees the device go away.
 #include "stripview.h"
 
@@ -111,6 +111,8 @@ int main(int argc, char **argv)
     sa.sa_handler = onSignal;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // The terminal it was started in closes: end cleanly as well, link removed.
+    sigaction(SIGHUP, &sa, nullptr);
 
     const bool live = isatty(STDOUT_FILENO);
     stripview::FrameReader reader(channels);

@@ -171,7 +171,8 @@ void AbstractSerial::onErrorOccurred(QSerialPort::SerialPortError error)
     if (error == QSerialPort::NoError)
         return;
     if (writing) {
-        if (writeFailure.isEmpty())
+        // A time-out is the wait's own result, named by write() itself.
+        if (writeFailure.isEmpty() && error != QSerialPort::TimeoutError)
             writeFailure = port->errorString();
         return;
     }

@@ -159,6 +159,28 @@ private slots:
         QVERIFY(second.open(QIODevice::WriteOnly));
     }
 
+    // A controller that takes nothing (its driver hung, the strip stopped):
+    // once the line's buffer is full a piece cannot be handed over, and after
+    // the piece's time-out the write fails instead of holding the program.
+    void stalledLineFailsTheWrite()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QSignalSpy gone(&port, &AbstractSerial::deviceGone);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        const QByteArray frame(43, char(0xFF));
+        int frames = 0;
+        while (port.write(frame) == frame.size() && frames < 100000)
+            ++frames;
+        QVERIFY(frames > 0);
+        QVERIFY(frames < 100000);
+        QVERIFY(!port.isOpen());
+        QCOMPARE(gone.count(), 1);
+        QVERIFY2(gone.at(0).at(0).toString().contains(QStringLiteral("5000 ms")),
+                 qPrintable(gone.at(0).at(0).toString()));
+    }
+
     // The far end goes while the port is open: the next write fails, the port
     // closes itself and says so once, and Qt's serial port does not go on
     // reporting the error (on Linux it would, tens of thousands of times a

@@ -274,7 +274,11 @@ bool ShmScreenCapture::grabRects(int screenNumber, const QRect &geometry,
 // answer is awaited, so the parts cost one round trip together.
 bool ShmScreenCapture::fetch(const QRect &geometry, const QVector<QRect> &parts, QImage &out)
 {
-    if (out.size() != geometry.size() || out.format() != QImage::Format_RGB32) {
+    // A picture still shared with someone (the preview's pixmap of the last
+    // run) is replaced rather than detached: detaching would copy pixels that
+    // are about to be overwritten.
+    if (out.size() != geometry.size() || out.format() != QImage::Format_RGB32
+        || !out.isDetached()) {
         out = QImage(geometry.size(), QImage::Format_RGB32);
         if (out.isNull())
             return false;

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The capture's figures, all from one run, each part on displays of its own
+# (Xvfb with a trayer tray host, a virtual strip on a pseudo-terminal):
+#
+#  1. run times of shootScreen() at 1920x1080 and 3840x2160, 14 edge zones,
+#     window hidden and shown, against a memcpy of one screen
+#     (lumivex-capture-bench runs);
+#  2. CPU share of a 10-second run with Delay 40 at 1920x1080, window hidden,
+#     program + X server: the real program (shared-memory capture) beside the
+#     old way (toolkit grab, zones scaled to 1 x 1 smoothly; lumivex-capture-bench
+#     oldpath), and their ratio;
+#  3. the real program's rate at 3840x2160 with Delay 40, hidden and shown,
+#     counted from the frames the strip receives;
+#  4. the real program's resident memory at the start, after 100 and after
+#     10 000 frames (Delay 1, hidden).
+#
+# Usage: bench/capture_bench.sh [BUILD_DIR]   (default build/; needs the targets
+# lumivex, lumivex-strip and lumivex-capture-bench built)
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+LUMIVEX="$build/lumivex"
+STRIP="$build/tools/lumivex-strip"
+BENCH="$build/bench/lumivex-capture-bench"
+for b in "$LUMIVEX" "$STRIP" "$BENCH"; do
+    [ -x "$b" ] || { echo "missing $b: cmake --build $build --target lumivex lumivex-strip lumivex-capture-bench" >&2; exit 1; }
+done
+CPU_SHARE="$top/bench/cpu_share.sh"
+
+WORK=$(mktemp -d /tmp/lumivex-capture-bench.XXXXXX)
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+FRAME=43   # Channels 42: the start byte and 14 triplets
+PIDS=()
+LINKS=()
+
+stop_all() {
+    local i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do wait "${PIDS[i]}" 2>/dev/null; done
+    PIDS=()
+    for l in "${LINKS[@]}"; do rm -f "$l"; done
+    LINKS=()
+}
+trap 'stop_all; rm -rf "$WORK"' EXIT
+
+die() { echo "capture_bench: $*" >&2; exit 1; }
+
+wait_for() {
+    local seconds=$1; shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+# A fresh display of SIZE with a tray host; sets DISPLAY and XVFB_PID.
+display() {
+    stop_all
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1x24" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    PIDS+=($XVFB_PID)
+    wait_for 20 test -s "$WORK/display" || die "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    wait_for 10 xdpyinfo || die "display $DISPLAY does not answer"
+    # Something on the screen besides black.
+    xsetroot -solid '#c86432'
+    trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
+        --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
+    PIDS+=($!)
+    wait_for 10 xdotool search --class trayer || die "trayer did not start"
+}
+
+# A strip linked as /dev/NAME, its bytes in $WORK/NAME.raw.
+strip() {
+    rm -f "$WORK/$1.raw"
+    "$STRIP" --link "/dev/$1" --channels 42 --raw "$WORK/$1.raw" >/dev/null 2>&1 &
+    PIDS+=($!)
+    LINKS+=("/dev/$1")
+    wait_for 10 test -L "/dev/$1" || die "strip /dev/$1 did not appear"
+}
+
+# settings.ini in $WORK: 14 edge zones, Channels 42, lights on at start.
+settings() {
+    local delay=$1 port=$2
+    local zones=(0 0 25 10  25 0 25 10  50 0 25 10  75 0 25 10  90 10 10 27  90 37 10 27
+                 90 64 10 26  75 90 25 10  50 90 25 10  25 90 25 10  0 90 25 10  0 64 10 26
+                 0 37 10 27  0 10 10 27)
+    {
+        echo "[General]"
+        echo "ComPort=$port"
+        echo "Channels=42"
+        echo "Delay=$delay"
+        echo "onLumivex=true"
+        echo "WorkMode=0"
+        echo "StartMode=0"
+        local n c
+        for ((n = 0; n < 14; n++)); do
+            for ((c = 0; c < 4; c++)); do echo "Zone_${n}_${c}=${zones[n * 4 + c]}"; done
+        done
+    } >"$WORK/settings.ini"
+}
+
+# Starts a program in $WORK (the real one, or the benchmark with arguments).
+start() {
+    (cd "$WORK" && exec "$@" >"$WORK/program.log" 2>&1) &
+    PROGRAM_PID=$!
+    PIDS+=($PROGRAM_PID)
+}
+
+frames() { echo $(($(stat -c %s "$WORK/$1.raw" 2>/dev/null || echo 0) / FRAME)); }
+frames_at_least() { [ "$(frames "$1")" -ge "$2" ]; }
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# Frames per second arriving on strip NAME over SECONDS.
+rate() {
+    local name=$1 seconds=$2 a b t0 t1
+    a=$(frames "$name"); t0=$(date +%s.%N)
+    sleep "$seconds"
+    b=$(frames "$name"); t1=$(date +%s.%N)
+    awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }'
+}
+
+show_window() {
+    local root w parent icon=
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    for w in $(xdotool search --class lumivex 2>/dev/null); do
+        parent=$(xwininfo -id "$w" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        if [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; then icon=$w; fi
+    done
+    [ -n "$icon" ] || return 1
+    # The tray menu's "&Settings": two up from the bottom entry.
+    xdotool mousemove --window "$icon" 8 8 click 3
+    sleep 0.8
+    xdotool key Up Up Return
+    wait_for 10 xdotool search --onlyvisible --name '^Lumivex$'
+}
+
+echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+
+# --- 1. run times -----------------------------------------------------------
+display 3840x2160
+(cd "$WORK" && "$BENCH" runs --sizes 1920x1080,3840x2160 --runs 200 2>/dev/null) \
+    || die "lumivex-capture-bench runs failed"
+
+# --- 2. CPU share, Delay 40, 1920x1080, hidden ------------------------------
+declare -A share
+for path in shm old; do
+    display 1920x1080
+    strip lvxbench$$
+    settings 40 "lvxbench$$"
+    if [ "$path" = shm ]; then start "$LUMIVEX"; else start "$BENCH" oldpath; fi
+    wait_for 20 frames_at_least "lvxbench$$" 25 || die "no frames from the $path path"
+    sleep 2
+    fps_before=$(frames "lvxbench$$")
+    out=$("$CPU_SHARE" 10 "$PROGRAM_PID" "$XVFB_PID")
+    fps=$(( ($(frames "lvxbench$$") - fps_before) / 10 ))
+    share[$path]="$(echo "$out" | awk -v p="$PROGRAM_PID" -v x="$XVFB_PID" -v f="$fps" \
+        '$1 == p {a = $2} $1 == x {b = $2} $1 == "total" {t = $2}
+         END {printf "%6.1f %% %9.1f %% %9.1f %% %6d", a, b, t, f}')"
+    share[${path}_total]=$(echo "$out" | awk '$1 == "total" {print $2}')
+done
+echo
+echo "CPU share of a 10-second run, 1920x1080, Delay 40, 14 edge zones, window hidden"
+echo "(percent of one core, user + system time; frames/s counted at the strip)"
+printf '  %-44s %8s %11s %11s %6s\n' "" program "X server" total "fps"
+printf '  %-44s %s\n' "shared memory (the program)" "${share[shm]}"
+printf '  %-44s %s\n' "toolkit grab, zones scaled to 1x1 (old way)" "${share[old]}"
+awk -v a="${share[shm_total]}" -v b="${share[old_total]}" \
+    'BEGIN { printf "  ratio shared memory / old way: %.3f\n", (b > 0 ? a / b : 0) }'
+
+# --- 3. rate at 3840x2160, Delay 40 -----------------------------------------
+display 3840x2160
+strip lvxbench$$
+settings 40 "lvxbench$$"
+start "$LUMIVEX"
+wait_for 20 frames_at_least "lvxbench$$" 25 || die "no frames at 3840x2160"
+sleep 2
+hidden=$(rate "lvxbench$$" 10)
+show_window || die "could not show the window"
+sleep 2
+shown=$(rate "lvxbench$$" 10)
+echo
+echo "Rate of the real program at 3840x2160, Delay 40, 14 edge zones (frames/s at the strip)"
+echo "  window hidden: $hidden Hz   window shown: $shown Hz"
+
+# --- 4. resident memory, Delay 1, 1920x1080, hidden -------------------------
+display 1920x1080
+strip lvxbench$$
+settings 1 "lvxbench$$"
+start "$LUMIVEX"
+wait_for 20 frames_at_least "lvxbench$$" 1 || die "no frames for the memory run"
+rss_start=$(rss_kib "$PROGRAM_PID")
+wait_for 60 frames_at_least "lvxbench$$" 100 || die "fewer than 100 frames"
+rss_100=$(rss_kib "$PROGRAM_PID")
+wait_for 600 frames_at_least "lvxbench$$" 10000 || die "fewer than 10000 frames"
+rss_10000=$(rss_kib "$PROGRAM_PID")
+echo
+echo "Resident memory of the real program (VmRSS), Delay 1, 1920x1080, window hidden"
+echo "  at the first frame: $rss_start KiB   after 100 frames: $rss_100 KiB" \
+    "  after 10000 frames: $rss_10000 KiB   (difference $((rss_10000 - rss_100)) KiB)"
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

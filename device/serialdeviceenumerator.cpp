@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,6 +86,41 @@ QString nearestSysText(QString dir, const QString &file, int levels)
     return QString();
 }
 
+QStringList sortedPortNames(QStringList names)
+{
+    // Parallel ports are no place for a light controller.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return n.contains(QLatin1String("LPT")); }),
+                names.end());
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+QStringList withPseudoTerminalLinks(const QList<QSerialPortInfo> &ports)
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : ports)
+        names << info.portName();
+    for (const auto &link : pseudoTerminalLinks())
+        names << link.first;
+    return sortedPortNames(names);
+}
+
+// The kernel's terminals: cheap to list, and it changes whenever a serial port comes or goes.
+QStringList ttyClassEntries()
+{
+    QStringList names;
+    DIR *dir = ::opendir("/sys/class/tty");
+    if (!dir)
+        return names;
+    while (const dirent *e = ::readdir(dir))
+        names << QFile::decodeName(e->d_name);
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
 QString hex4(quint16 id)
 {
     return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')).toUpper();
@@ -135,18 +169,23 @@ SerialDeviceEnumerator::~SerialDeviceEnumerator() = default;
 
 QStringList SerialDeviceEnumerator::devicesAvailable()
 {
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    for (const auto &link : pseudoTerminalLinks())
-        names << link.first;
-    // Parallel ports are no place for a light controller.
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) { return n.contains(QLatin1String("LPT")); }),
-                names.end());
-    names.sort();
-    names.removeDuplicates();
-    return names;
+    return withPseudoTerminalLinks(QSerialPortInfo::availablePorts());
+}
+
+const QList<QSerialPortInfo> &SerialDeviceEnumerator::serialPorts() const
+{
+    const QStringList ttys = ttyClassEntries();
+    if (!serialPortsAge.isValid() || ttys != ttyClassSeen || serialPortsAge.hasExpired(SerialPortsMaxAgeMs)) {
+        serialPortsCache = QSerialPortInfo::availablePorts();
+        ttyClassSeen = ttys;
+        serialPortsAge.start();
+    }
+    return serialPortsCache;
+}
+
+QStringList SerialDeviceEnumerator::currentNames() const
+{
+    return withPseudoTerminalLinks(serialPorts());
 }
 
 void SerialDeviceEnumerator::setEnabled(bool enable)
@@ -179,7 +218,7 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     connect(rereadTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
     rereadTimer->start(RereadIntervalMs);
 
-    lastSeen = devicesAvailable();
+    lastSeen = currentNames();
     if (!lastSeen.isEmpty())
         emit hasChanged(lastSeen);
 }
@@ -191,7 +230,7 @@ bool SerialDeviceEnumerator::isEnabled() const
 
 void SerialDeviceEnumerator::reread()
 {
-    const QStringList now = devicesAvailable();
+    const QStringList now = currentNames();
     if (now == lastSeen)
         return;
     lastSeen = now;
@@ -205,11 +244,12 @@ void SerialDeviceEnumerator::setDeviceName(const QString &portName)
     selected.name = portName;
     selected.shortName = portName;
 
-    const QSerialPortInfo info(portName);
-    if (!portName.isEmpty() && !info.isNull() && info.portName() == portName) {
-        selected = serialPortDetails(info);
-        lockedPaths << info.systemLocation();
-        return;
+    for (const QSerialPortInfo &info : serialPorts()) {
+        if (!portName.isEmpty() && info.portName() == portName) {
+            selected = serialPortDetails(info);
+            lockedPaths << info.systemLocation();
+            return;
+        }
     }
     // A link to a pseudo-terminal: the system knows the link and where it points, nothing more.
     if (portName.isEmpty() || portName.contains(QLatin1Char('/')))
@@ -241,7 +281,7 @@ QString SerialDeviceEnumerator::bus() const { return selected.bus; }
 
 bool SerialDeviceEnumerator::isExists() const
 {
-    return !selected.name.isEmpty() && devicesAvailable().contains(selected.name);
+    return !selected.name.isEmpty() && currentNames().contains(selected.name);
 }
 
 bool SerialDeviceEnumerator::isBusy() const

@@ -9,13 +9,18 @@
 //
 // Changes are noticed through a watch on /dev and /dev/pts, backed by a light
 // periodic re-read (udev may not be running, and some changes leave no trace
-// in either folder).
+// in either folder). Asking Qt for its ports walks the device tree and costs
+// tens of milliseconds, so that is done again only when the kernel's list of
+// terminals (/sys/class/tty) changes, and otherwise now and then.
 #ifndef LUMIVEX_SERIALDEVICEENUMERATOR_H
 #define LUMIVEX_SERIALDEVICEENUMERATOR_H
 
 #include "device/portdetails.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QSerialPortInfo>
 #include <QStringList>
 
 class QFileSystemWatcher;
@@ -27,6 +32,7 @@ class SerialDeviceEnumerator : public QObject
 
 public:
     static constexpr int RereadIntervalMs = 1000;
+    static constexpr int SerialPortsMaxAgeMs = 10000;
 
     explicit SerialDeviceEnumerator(QObject *parent = nullptr);
     ~SerialDeviceEnumerator() override;
@@ -36,7 +42,7 @@ public:
     void setEnabled(bool enable);
     bool isEnabled() const;
 
-    // The names of the ports present now, sorted by their text.
+    // The names of the ports present now, sorted by their text (read afresh).
     static QStringList devicesAvailable();
 
     // Selects a port; the queries below answer for it.
@@ -77,8 +83,15 @@ signals:
 
 private:
     void reread();
+    // The ports present now, with Qt's part taken from the cache when the
+    // system's terminals have not changed.
+    QStringList currentNames() const;
+    const QList<QSerialPortInfo> &serialPorts() const;
 
     bool enabled = false;
+    mutable QList<QSerialPortInfo> serialPortsCache;
+    mutable QStringList ttyClassSeen;
+    mutable QElapsedTimer serialPortsAge;
     QStringList lastSeen;
     QFileSystemWatcher *watcher = nullptr;
     QTimer *rereadTimer = nullptr;

@@ -452,7 +452,8 @@ private slots:
         QVERIFY(extra.link(extraName));
         QTRY_VERIFY_WITH_TIMEOUT(p.ports()->findText(extraName) >= 0, 2000);
         QCOMPARE(p.ports()->currentText(), portName);
-        QCOMPARE(items(p.ports()), SerialDeviceEnumerator::devicesAvailable());
+        // Other tests' ports may come and go meanwhile: the combo catches up with each.
+        QTRY_COMPARE_WITH_TIMEOUT(items(p.ports()), SerialDeviceEnumerator::devicesAvailable(), 3000);
 
         // The dump: the list, then an "info about" line and sixteen details per port.
         const QStringList dump = from(debugLines, "\n ===> All devices:  (");
@@ -476,7 +477,8 @@ private slots:
         extra.unlink();
         QTRY_VERIFY_WITH_TIMEOUT(p.ports()->findText(extraName) < 0, 2000);
         QCOMPARE(p.ports()->currentIndex(), -1);
-        QCOMPARE(items(p.ports()), SerialDeviceEnumerator::devicesAvailable());
+        // Other tests' ports may come and go meanwhile: the combo catches up with each.
+        QTRY_COMPARE_WITH_TIMEOUT(items(p.ports()), SerialDeviceEnumerator::devicesAvailable(), 3000);
 
         // Another port comes and goes meanwhile: still none current.
         TestPty passing;

@@ -16,7 +16,8 @@ icon=$(e2e_tray_icon)
 log=$WORK/lumivex.log
 
 # The port dump at start names the strip's port.
-grep -qF " ===> All devices:  (\"$port\"" "$log" || fail "the strip's port is not in the port dump"
+# (Other tests' ports may be listed as well.)
+grep -F " ===> All devices:  (" "$log" | grep -qF "\"$port\"" || fail "the strip's port is not in the port dump"
 grep -A 16 -F " <<< info about:  \"$port\"  >>> " "$log" >"$WORK/info.txt"
 grep -qxF -e "-> systemPath   :  \"/dev/$port\" " "$WORK/info.txt" || fail "no systemPath line for the strip"
 grep -qxF -e "-> is exists    :  true " "$WORK/info.txt" || fail "the strip's port does not exist"

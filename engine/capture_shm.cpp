@@ -69,6 +69,9 @@ bool fitsRequest(const QRect &r)
     return r.left() >= lo && r.top() >= lo && r.right() <= hi && r.bottom() <= hi;
 }
 
+// Requests sent in one go before their answers are read.
+constexpr int MaxParts = 64;
+
 } // namespace
 
 std::unique_ptr<ShmScreenCapture> ShmScreenCapture::create()
@@ -258,9 +261,9 @@ bool ShmScreenCapture::grabRects(int screenNumber, const QRect &geometry,
         areas.append(c);
         total += qint64(c.width()) * c.height();
     }
-    // Past a screen's worth, one request for the whole screen is cheaper and
-    // fits the segment.
-    if (total >= qint64(screenRect.width()) * screenRect.height()) {
+    // Past a screen's worth (or past what one fetch sends), one request for
+    // the whole screen is cheaper and fits the segment.
+    if (total >= qint64(screenRect.width()) * screenRect.height() || areas.size() > MaxParts) {
         areas.clear();
         areas.append(screenRect);
     }
@@ -289,7 +292,6 @@ bool ShmScreenCapture::fetch(const QRect &geometry, const QVector<QRect> &parts,
     if (!ensureSegment(bytes))
         return false;
 
-    constexpr int MaxParts = 64;
     if (parts.size() > MaxParts)
         return false;
     xcb_shm_get_image_cookie_t cookies[MaxParts];

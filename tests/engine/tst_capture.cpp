@@ -276,6 +276,10 @@ private slots:
             << QVector<QRect>{QRect(0, 0, 1, 1), QRect(RootWidth - 1, 0, 1, 1),
                               QRect(0, RootHeight - 1, 1, 1),
                               QRect(RootWidth - 1, RootHeight - 1, 1, 1)};
+        QVector<QRect> many;
+        for (int i = 0; i < 100; ++i)
+            many.append(QRect(i * 19, i * 11, 7, 5));
+        QTest::newRow("a hundred small rectangles") << full << many;
         QTest::newRow("nothing needed") << full << QVector<QRect>{};
     }
 

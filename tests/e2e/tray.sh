@@ -7,7 +7,7 @@ port=$(e2e_port_name)
 e2e_xvfb 1024x768
 e2e_tray
 e2e_strip "$port" 3
-e2e_settings "ComPort=$port" "Channels=3" "WorkMode=1" "Delay=40"
+e2e_settings "ComPort=$port" "Channels=3" "StartMode=1" "Delay=40"
 e2e_start
 e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed"
 icon=$(e2e_tray_icon)

@@ -342,6 +342,46 @@ private slots:
         QVERIFY(!segmentListed(last));
     }
 
+    // One root split into two screens side by side: the right one starts at
+    // x = 960 of the desktop, and both captures take it from there.
+    void secondScreenBesideTheFirst()
+    {
+        QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("left"),
+                        QStringLiteral("960/254x1200/318+0+0"), QStringLiteral("screen")}));
+        QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("right"),
+                        QStringLiteral("960/254x1200/318+960+0"), QStringLiteral("none")}));
+        auto screenAt = [](int x) {
+            const QList<QScreen *> screens = QGuiApplication::screens();
+            for (int i = 0; i < screens.size(); ++i)
+                if (screens[i]->geometry() == QRect(x, 0, 960, 1200))
+                    return i;
+            return -1;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return screenAt(960) >= 0 && screenAt(0) >= 0; }, 10000));
+
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QVERIFY(shm);
+        QtScreenCapture toolkit;
+        const int right = screenAt(960);
+        const QRect g = QGuiApplication::screens().at(right)->geometry();
+        const QImage want = knownPicture(g);
+        QImage viaShm, viaToolkit, rects;
+        QVERIFY(shm->grabScreen(right, g, viaShm));
+        QVERIFY(toolkit.grabScreen(right, g, viaToolkit));
+        QCOMPARE(firstDifference(viaToolkit, want, want.rect()), QString());
+        QCOMPARE(firstDifference(viaShm, want, want.rect()), QString());
+        const QVector<QRect> zones = pixelRects(edgeZones(), g.size());
+        QVERIFY(shm->grabRects(right, g, zones, rects));
+        for (const QRect &r : zones)
+            QCOMPARE(firstDifference(rects, want, r), QString());
+
+        xrandr({QStringLiteral("--delmonitor"), QStringLiteral("left")});
+        xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")});
+        QVERIFY(QTest::qWaitFor([&] {
+            return QGuiApplication::screens().size() == 1 && screenGeometry() == QRect(0, 0, RootWidth, RootHeight);
+        }, 10000));
+    }
+
     // A capture on a display the application does not use, through the
     // seam that takes a connection. The local one is served; one without the
     // extension and one reached over the network (the server cannot share our

@@ -14,11 +14,14 @@
 #  4. the real program's resident memory at the start, after 100 and after
 #     10 000 frames (Delay 1, hidden).
 #
-# Usage: bench/capture_bench.sh [BUILD_DIR]   (default build/; needs the targets
-# lumivex, lumivex-strip and lumivex-capture-bench built)
+# Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and all
+# parts: runs cpu rate memory; needs the targets lumivex, lumivex-strip and
+# lumivex-capture-bench built)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
+shift || true
+parts=" ${*:-runs cpu rate memory} "
 LUMIVEX="$build/lumivex"
 STRIP="$build/tools/lumivex-strip"
 BENCH="$build/bench/lumivex-capture-bench"
@@ -144,11 +147,14 @@ echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /pro
     "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
 # --- 1. run times -----------------------------------------------------------
+if [[ $parts == *" runs "* ]]; then
 display 3840x2160
 (cd "$WORK" && "$BENCH" runs --sizes 1920x1080,3840x2160 --runs 200 2>/dev/null) \
     || die "lumivex-capture-bench runs failed"
+fi
 
 # --- 2. CPU share, Delay 40, 1920x1080, hidden ------------------------------
+if [[ $parts == *" cpu "* ]]; then
 declare -A share
 for path in shm old; do
     display 1920x1080
@@ -173,8 +179,10 @@ printf '  %-44s %s\n' "shared memory (the program)" "${share[shm]}"
 printf '  %-44s %s\n' "toolkit grab, zones scaled to 1x1 (old way)" "${share[old]}"
 awk -v a="${share[shm_total]}" -v b="${share[old_total]}" \
     'BEGIN { printf "  ratio shared memory / old way: %.3f\n", (b > 0 ? a / b : 0) }'
+fi
 
 # --- 3. rate at 3840x2160, Delay 40 -----------------------------------------
+if [[ $parts == *" rate "* ]]; then
 display 3840x2160
 strip lvxbench$$
 settings 40 "lvxbench$$"
@@ -188,8 +196,10 @@ shown=$(rate "lvxbench$$" 10)
 echo
 echo "Rate of the real program at 3840x2160, Delay 40, 14 edge zones (frames/s at the strip)"
 echo "  window hidden: $hidden Hz   window shown: $shown Hz"
+fi
 
 # --- 4. resident memory, Delay 1, 1920x1080, hidden -------------------------
+if [[ $parts == *" memory "* ]]; then
 display 1920x1080
 strip lvxbench$$
 settings 1 "lvxbench$$"
@@ -204,4 +214,5 @@ echo
 echo "Resident memory of the real program (VmRSS), Delay 1, 1920x1080, window hidden"
 echo "  at the first frame: $rss_start KiB   after 100 frames: $rss_100 KiB" \
     "  after 10000 frames: $rss_10000 KiB   (difference $((rss_10000 - rss_100)) KiB)"
+fi
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

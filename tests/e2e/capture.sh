@@ -26,8 +26,8 @@ last_frames_are() {
 
 expect_frames() {
     local size=$1 expected=$2
-    e2e_wait 20 last_frames_are strip 13 5 "$expected" \
-        || fail "at $size: the last frames are not [$expected]: $(od -An -v -tu1 -w13 "$WORK/strip.raw" | tail -n 3)"
+    e2e_wait 20 last_frames_are "$port" 13 5 "$expected" \
+        || fail "at $size: the last frames are not [$expected]: $(od -An -v -tu1 -w13 "$WORK/$port.raw" | tail -n 3)"
 }
 
 e2e_xvfb 1920x1080
@@ -44,8 +44,9 @@ zones=(
     Zone_2_0=95 Zone_2_1=50 Zone_2_2=20 Zone_2_3=60   # past the right and bottom edges
     Zone_3_0=55 Zone_3_1=0 Zone_3_2=10 Zone_3_3=100   # moves across x = 960 with the width
 )
-e2e_strip strip 12
-e2e_settings "ComPort=strip" Channels=12 onLumivex=true WorkMode=0 StartMode=0 Delay=20 \
+port=$(e2e_port_name)
+e2e_strip "$port" 12
+e2e_settings "ComPort=$port" Channels=12 onLumivex=true WorkMode=0 StartMode=0 Delay=20 \
     Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 "${zones[@]}"
 e2e_start
 [ -z "$(e2e_main_window)" ] || fail "the window is shown; this test wants it hidden"

@@ -6,16 +6,17 @@
 
 e2e_xvfb 1024x768
 e2e_tray
-e2e_strip strip 9
-e2e_settings "ComPort=strip" Channels=9 onLumivex=true WorkMode=2 StartMode=3 \
+port=$(e2e_port_name)
+e2e_strip "$port" 9
+e2e_settings "ComPort=$port" Channels=9 onLumivex=true WorkMode=2 StartMode=3 \
     Brightness=255 Saturation=0 Threshold=0 Delay=10
 e2e_start
-e2e_wait 30 bash -c "[ \$(stat -c %s '$WORK/strip.raw' 2>/dev/null || echo 0) -ge $((10 * 60)) ]" \
+e2e_wait 30 bash -c "[ \$(stat -c %s '$WORK/$port.raw' 2>/dev/null || echo 0) -ge $((10 * 60)) ]" \
     || fail "fewer than 60 frames arrived"
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
 
 # Frame 1 is the start-up screen frame; the lamp's frames follow.
-od -An -v -tu1 -w10 "$WORK/strip.raw" | awk 'NF == 10 { $1 = $1; print }' | tail -n +2 >"$WORK/mood.txt"
+od -An -v -tu1 -w10 "$WORK/$port.raw" | awk 'NF == 10 { $1 = $1; print }' | tail -n +2 >"$WORK/mood.txt"
 awk '
     $1 != 255 { print "frame " NR ": no start byte"; bad = 1; exit }
     $2 != $5 || $2 != $8 || $3 != $6 || $3 != $9 || $4 != $7 || $4 != $10 {

@@ -46,27 +46,27 @@ zones=(
 
 # --- neutral colours: each triplet is the zone's exact mean; a quarter of
 # each quadrant and the whole screen give (465, 375, 590) / 4 truncated.
-e2e_strip stripA 24
-e2e_settings "ComPort=stripA" Channels=24 onLumivex=true WorkMode=0 StartMode=0 \
+e2e_strip lvxA$$ 24
+e2e_settings "ComPort=lvxA$$" Channels=24 onLumivex=true WorkMode=0 StartMode=0 \
     Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 "${zones[@]}"
 e2e_start
-expect_frames stripA 25 10 "255 200 100 50 0 0 255 10 20 30 255 255 255 116 93 147 0 0 0 255 255 255 116 93 147"
+expect_frames lvxA$$ 25 10 "255 200 100 50 0 0 255 10 20 30 255 255 255 116 93 147 0 0 0 255 255 255 116 93 147"
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
 
 # --- the default colours with Threshold 20 and zone brightnesses 100, 0,
 # 100, 200, 50, 100, 100, 100 (worked by hand from the averages above).
-e2e_strip stripB 24
-e2e_settings "ComPort=stripB" Channels=24 onLumivex=true WorkMode=0 StartMode=0 \
+e2e_strip lvxB$$ 24
+e2e_settings "ComPort=lvxB$$" Channels=24 onLumivex=true WorkMode=0 StartMode=0 \
     Brightness=192 Saturation=96 Red=128 Green=128 Blue=128 Threshold=20 "${zones[@]}" \
     Zone_1_Brightness=0 Zone_3_Brightness=200 Zone_4_Brightness=50
 e2e_start
-expect_frames stripB 25 10 "255 197 65 0 0 0 0 0 0 28 255 255 255 42 27 63 0 0 0 192 192 192 85 54 126"
+expect_frames lvxB$$ 25 10 "255 197 65 0 0 0 0 0 0 28 255 255 255 42 27 63 0 0 0 192 192 192 85 54 126"
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
 
 # --- Channels 4: two zones, seven bytes a frame
-e2e_strip stripC 4
-e2e_settings "ComPort=stripC" Channels=4 onLumivex=true WorkMode=0 StartMode=0 \
+e2e_strip lvxC$$ 4
+e2e_settings "ComPort=lvxC$$" Channels=4 onLumivex=true WorkMode=0 StartMode=0 \
     Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 "${zones[@]}"
 e2e_start
-expect_frames stripC 7 10 "255 200 100 50 0 0 255"
+expect_frames lvxC$$ 7 10 "255 200 100 50 0 0 255"
 echo PASS

@@ -12,7 +12,7 @@
 #   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
 #   e2e_main_window           id of the shown "Lumivex" window (empty if none)
 #   e2e_tray_icon             id of the program's icon embedded in the tray (empty if none)
-#   e2e_close WINDOW          WM_DELETE_WINDOW to a window
+#   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
 #   e2e_settings KEY=VALUE... write settings.ini in $WORK
 #   e2e_port_name             a /dev name unique to this test run
 #   fail MESSAGE              end the test as failed
@@ -120,7 +120,10 @@ e2e_start() {
 }
 
 e2e_main_window() {
-    xdotool search --onlyvisible --name '^Lumivex$' 2>/dev/null | head -n 1
+    local w
+    w=$(xdotool search --onlyvisible --name '^Lumivex$' 2>/dev/null | head -n 1)
+    [ -n "$w" ] || return 1
+    echo "$w"
 }
 
 e2e_tray_icon() {
@@ -137,5 +140,14 @@ e2e_tray_icon() {
 }
 
 e2e_close() {
-    "$LUMIVEX_XCLOSE" "$1"
+    [ -n "${1:-}" ] || fail "e2e_close: no window given"
+    # A close sent in the first moments after a window maps is sometimes lost
+    # on the way (seen with Qt's xcb backend under Xvfb); like a user clicking
+    # the close button again, send it again while the window is still mapped.
+    local try
+    for try in 1 2 3 4 5; do
+        "$LUMIVEX_XCLOSE" "$1"
+        e2e_wait 2 bash -c "xwininfo -id $1 2>/dev/null | grep -q IsUnMapped" && return 0
+    done
+    return 0
 }

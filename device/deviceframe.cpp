@@ -14,7 +14,8 @@ int frameLength(int channels)
 
 void start(QByteArray &frame)
 {
-    frame.clear();
+    // resize(0) keeps the buffer's capacity: building a frame allocates nothing.
+    frame.resize(0);
     frame.append(StartByte);
 }
 

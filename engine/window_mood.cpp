@@ -1,6 +1,8 @@
 // Backlight and mood lamp: one corrected colour on every triplet.
 #include "app/window.h"
 
+#include "device/deviceframe.h"
+
 #include "engine/colormath.h"
 #include "engine/moodlamp.h"
 
@@ -29,14 +31,10 @@ void Window::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base)
 {
     const ColorMath::Rgb out = ColorMath::correctPlain(base, colourSliders());
 
-    const int channels = channelsSpinBox->value();
-    frameBuffer->resize(0);
-    frameBuffer->append(char(0xFF));
-    for (int i = 0; i < channels; i += 3) {
-        frameBuffer->append(char(out.r));
-        frameBuffer->append(char(out.g));
-        frameBuffer->append(char(out.b));
-    }
+    const int triplets = DeviceFrame::tripletCount(channelsSpinBox->value());
+    DeviceFrame::start(*frameBuffer);
+    for (int i = 0; i < triplets; ++i)
+        DeviceFrame::appendTriplet(*frameBuffer, out.r, out.g, out.b);
     sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
     if (!isHidden())

@@ -2,6 +2,8 @@
 // zone, correct its colour and send one triplet per zone.
 #include "app/window.h"
 
+#include "device/deviceframe.h"
+
 #include "engine/capture.h"
 #include "engine/colormath.h"
 #include "engine/zonemean.h"
@@ -13,17 +15,6 @@
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
-
-namespace {
-// Zone n ≥ 1 takes part while Channels > 3n: ⌈Channels / 3⌉ zones, at least one.
-int activeZones(int channels, int zoneCount)
-{
-    int n = 1;
-    while (n < zoneCount && channels > 3 * n)
-        ++n;
-    return n;
-}
-} // namespace
 
 ColorMath::Sliders Window::colourSliders() const
 {
@@ -55,7 +46,8 @@ void Window::shootScreen()
         zoneRecalc();
 
     const int channels = channelsSpinBox->value();
-    const int zones = activeZones(channels, ZoneCount);
+    // Zone 0 always, zone n ≥ 1 while Channels > 3n: one zone per triplet.
+    const int zones = qBound(1, DeviceFrame::tripletCount(channels), int(ZoneCount));
     const bool shown = !isHidden();
 
     if (shown) {
@@ -74,9 +66,7 @@ void Window::shootScreen()
         capture->grabRects(screenNumber, g, grabRectList, grabImage);
     }
 
-    // resize(0) keeps the buffer's capacity, so a run allocates nothing here.
-    frameBuffer->resize(0);
-    frameBuffer->append(char(0xFF));
+    DeviceFrame::start(*frameBuffer);
     for (int n = 0; n < zones; ++n)
         zoneColor(zoneRects[n], zoneValue(n, 4));
 
@@ -93,9 +83,7 @@ void Window::zoneColor(QRect rect, int zb)
 {
     const ColorMath::Rgb average = ZoneMean::mean(grabImage, rect);
     const ColorMath::Rgb out = ColorMath::correctZone(average, colourSliders(), zb);
-    frameBuffer->append(char(out.r));
-    frameBuffer->append(char(out.g));
-    frameBuffer->append(char(out.b));
+    DeviceFrame::appendTriplet(*frameBuffer, out.r, out.g, out.b);
 
     // Painted on the picture the later zones are sampled from, so a zone that
     // overlaps an earlier one averages over the earlier one's colour.

@@ -7,6 +7,7 @@
 #include "app/window.h"
 
 #include "device/abstractserial.h"
+#include "tests/device/testpty.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,10 +21,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 class WindowProbe
 {
@@ -53,47 +50,6 @@ public:
 };
 
 namespace {
-
-// A pseudo-terminal whose far side this test keeps open, so the program can
-// close and reopen its side freely. Counts the frames that arrive.
-class Pty
-{
-public:
-    Pty()
-    {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            path = QString::fromLocal8Bit(name);
-            termios tio{};
-            tcgetattr(slave, &tio);
-            cfmakeraw(&tio);
-            tcsetattr(slave, TCSANOW, &tio);
-            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Pty()
-    {
-        if (master >= 0)
-            ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    }
-    QByteArray drain()
-    {
-        QByteArray all;
-        char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            all.append(buf, int(n));
-        }
-        return all;
-    }
-    int master = -1;
-    int slave = -1;
-    QString path;
-};
 
 // Lets the event loop run for `ms` milliseconds.
 void runFor(int ms)
@@ -129,7 +85,7 @@ private:
     }
 
     // Switches the lights on in Backlight mode on the test's own pseudo-terminal.
-    void switchOnBacklight(WindowProbe &p, Pty &pty, int delay)
+    void switchOnBacklight(WindowProbe &p, TestPty &pty, int delay)
     {
         p.ports()->addItem(pty.path);
         p.ports()->setCurrentIndex(p.ports()->count() - 1);
@@ -236,8 +192,8 @@ private slots:
 
     void framesFlowAndOneMoreAfterOff()
     {
-        Pty pty;
-        QVERIFY(pty.master >= 0);
+        TestPty pty;
+        QVERIFY(pty.isValid());
         Window w;
         WindowProbe p(w);
         switchOnBacklight(p, pty, 40);
@@ -261,7 +217,7 @@ private slots:
 
     void oneChainUnderQuickOffOn()
     {
-        Pty pty;
+        TestPty pty;
         Window w;
         WindowProbe p(w);
         switchOnBacklight(p, pty, 100);
@@ -281,7 +237,7 @@ private slots:
 
     void oneChainWhenAPendingRunFiresDuringTheOpenWait()
     {
-        Pty pty;
+        TestPty pty;
         Window w;
         WindowProbe p(w);
         switchOnBacklight(p, pty, 100);
@@ -302,7 +258,7 @@ private slots:
 
     void doubleClickToggles()
     {
-        Pty pty;
+        TestPty pty;
         Window w;
         WindowProbe p(w);
         p.ports()->addItem(pty.path);
@@ -320,7 +276,7 @@ private slots:
 
     void modeChangeTakesEffectAfterThePendingRun()
     {
-        Pty pty;
+        TestPty pty;
         Window w;
         WindowProbe p(w);
         switchOnBacklight(p, pty, 200);

@@ -145,6 +145,25 @@ private slots:
         QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
     }
 
+    void slotTableInItsOrder()
+    {
+        // Timers and connections name these slots by their signatures.
+        const QMetaObject &mo = Window::staticMetaObject;
+        QCOMPARE(QByteArray(mo.className()), QByteArray("Window"));
+        QStringList slots;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+            if (mo.method(i).methodType() == QMetaMethod::Slot)
+                slots << QString::fromLatin1(mo.method(i).methodSignature());
+        }
+        const QStringList expected = {
+            "setIcon(int)", "iconActivated(QSystemTrayIcon::ActivationReason)", "on_lumivex()",
+            "off_lumivex()", "saveSettings()", "saveColorSettings()", "shootScreen()", "backLight()",
+            "moodLamp()", "changeMode()", "slotPrintAllDevices(QStringList)", "zoneSaveSettings()",
+            "zoneRecalc()", "switchLumivex()", "switchMode()",
+        };
+        QCOMPARE(slots, expected);
+    }
+
     void iconStates_data()
     {
         QTest::addColumn<int>("index");

@@ -150,10 +150,10 @@ private slots:
         // Timers and connections name these slots by their signatures.
         const QMetaObject &mo = Window::staticMetaObject;
         QCOMPARE(QByteArray(mo.className()), QByteArray("Window"));
-        QStringList slots;
+        QStringList declared;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
             if (mo.method(i).methodType() == QMetaMethod::Slot)
-                slots << QString::fromLatin1(mo.method(i).methodSignature());
+                declared << QString::fromLatin1(mo.method(i).methodSignature());
         }
         const QStringList expected = {
             "setIcon(int)", "iconActivated(QSystemTrayIcon::ActivationReason)", "on_lumivex()",
@@ -161,7 +161,7 @@ private slots:
             "moodLamp()", "changeMode()", "slotPrintAllDevices(QStringList)", "zoneSaveSettings()",
             "zoneRecalc()", "switchLumivex()", "switchMode()",
         };
-        QCOMPARE(slots, expected);
+        QCOMPARE(declared, expected);
     }
 
     void iconStates_data()

@@ -148,7 +148,7 @@ void Window::slotPrintAllDevices(QStringList list)
     portsListed = list;
 
     int current = -1;
-    if (!portComboFilled)
+    if (!portComboFilled && chosenPort.isEmpty())
         current = list.isEmpty() ? -1 : portComboBox->findText(list.first(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     else if (!chosenPort.isEmpty())
         current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -75,6 +75,10 @@ void Window::loadSettings()
     }
 
     selectStoredText(portComboBox, *settings, ComPort);
+    // A saved port that is not plugged in now stays the chosen one: it becomes
+    // current when it appears, and saving keeps its name instead of losing it.
+    if (portComboBox->currentIndex() < 0)
+        chosenPort = readText(*settings, ComPort, QString());
     selectStoredText(baudRateComboBox, *settings, BaudRate);
     selectStoredText(dataBitsComboBox, *settings, DataBits);
     selectStoredText(stopBitsComboBox, *settings, StopBits);
@@ -114,7 +118,7 @@ void Window::saveSettings()
     write(*settings, Channels, channelsSpinBox->value());
     write(*settings, Hotkey, hotkeyLineEdit->text());
     write(*settings, HotkeyMode, hotkeyModeLineEdit->text());
-    write(*settings, ComPort, portComboBox->currentText());
+    write(*settings, ComPort, portComboBox->currentIndex() >= 0 ? portComboBox->currentText() : chosenPort);
     write(*settings, BaudRate, baudRateComboBox->currentText());
     write(*settings, DataBits, dataBitsComboBox->currentText());
     write(*settings, StopBits, stopBitsComboBox->currentText());

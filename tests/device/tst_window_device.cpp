@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSettings>
 #include <QtTest>
 
 class WindowProbe
@@ -56,6 +57,7 @@ public:
     void close() { w.closeSerialDevice(); }
     void on() { w.on_lumivex(); }
     void off() { w.off_lumivex(); }
+    void save() { w.saveSettings(); }
     void send(const QByteArray &frame)
     {
         *w.frameBuffer = frame;
@@ -505,6 +507,11 @@ private slots:
         Window w;
         WindowProbe p(w);
         QCOMPARE(p.ports()->currentIndex(), -1);
+        // Saving meanwhile keeps the saved port's name.
+        p.save();
+        QCOMPARE(QSettings(QStringLiteral("settings.ini"), QSettings::IniFormat)
+                     .value(QStringLiteral("ComPort")).toString(),
+                 QStringLiteral("ttyLumivexAbsent"));
         TestPty later;
         QVERIFY(later.link(uniqueName("later")));
         QTRY_VERIFY_WITH_TIMEOUT(p.ports()->findText(uniqueName("later")) >= 0, 2000);
@@ -512,6 +519,24 @@ private slots:
         later.unlink();
         QTRY_VERIFY_WITH_TIMEOUT(p.ports()->findText(uniqueName("later")) < 0, 2000);
         QCOMPARE(p.ports()->currentIndex(), -1);
+    }
+
+    // The saved port plugged in after the start becomes current.
+    void savedPortPluggedInLater()
+    {
+        const QString name = uniqueName("saved");
+        QSettings(QStringLiteral("settings.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPort"), name);
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(p.ports()->currentIndex(), -1);
+        TestPty saved;
+        QVERIFY(saved.link(name));
+        QTRY_COMPARE_WITH_TIMEOUT(p.ports()->currentText(), name, 2000);
+        saved.unlink();
+        QTRY_COMPARE_WITH_TIMEOUT(p.ports()->currentIndex(), -1, 2000);
+        QSettings(QStringLiteral("settings.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPort"), QStringLiteral("ttyLumivexAbsent"));
     }
 };
 

@@ -484,8 +484,9 @@ private slots:
         QVERIFY(bytes.contains("\nDataBits=7 bits\n"));
         QVERIFY(bytes.contains("\nHotkey=Ctrl+Alt+F\n"));
         QVERIFY(bytes.contains("\nScreen=0\n"));
-        // The stored port was not there, so the combo shows none and none is stored.
-        QVERIFY(bytes.contains("\nComPort=\n"));
+        // The stored port is not plugged in: the combo shows none, and saving
+        // keeps the stored name rather than losing it.
+        QVERIFY(bytes.contains("\nComPort=" + NoSuchPort.toUtf8() + "\n"));
 
         p.zoneSaveSettings();
         QTRY_COMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys + PreviewKeys + geometryAndBrightnessKeys()));

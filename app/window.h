@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "engine/moodlamp.h"
+#include "engine/runcontrol.h"
 
 class QAction;
 class QByteArray;
@@ -89,6 +90,10 @@ private:
     void createTrayIcon();
     void registerHotKeys();
     void setActionsForLights(bool on);
+
+    // The lights' state as the tray and the flag show it, and applying a new one.
+    RunControl::Lights lights() const;
+    void applyLights(const RunControl::Lights &next);
 
     // engine/
     void sendFrame();
@@ -189,6 +194,7 @@ private:
     QAction *settingsAction = nullptr;
     QAction *quitAction = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
+    int trayState = 0;  // the picture setIcon() last showed
     QMenu *trayIconMenu = nullptr;
 
     // The one timer of the refresh loop. Every scheduling restarts it, so a

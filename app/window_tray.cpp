@@ -58,6 +58,7 @@ void Window::setIcon(int index)
     }
     trayIcon->setIcon(icon);
     trayIcon->setToolTip(tip);
+    trayState = index;
 }
 
 void Window::iconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -71,4 +72,24 @@ void Window::setActionsForLights(bool on)
 {
     onAction->setEnabled(!on);
     offAction->setEnabled(on);
+}
+
+RunControl::Lights Window::lights() const
+{
+    RunControl::Lights s;
+    s.lightsOn = lightsOn;
+    s.trayIcon = trayState;
+    s.onActionEnabled = onAction->isEnabled();
+    s.offActionEnabled = offAction->isEnabled();
+    return s;
+}
+
+// In the order switching does it: the tray picture, the menu, then the flag.
+void Window::applyLights(const RunControl::Lights &next)
+{
+    if (next.trayIcon != trayState)
+        setIcon(next.trayIcon);
+    onAction->setEnabled(next.onActionEnabled);
+    offAction->setEnabled(next.offActionEnabled);
+    lightsOn = next.lightsOn;
 }

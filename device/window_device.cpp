@@ -228,8 +228,6 @@ void Window::closeSerialDevice()
 void Window::onSerialDeviceGone(const QString &reason)
 {
     DeviceReport::deviceLost(serialPort->deviceName(), reason).debug();
-    setActionsForLights(false);
-    if (lightsOn)
-        setIcon(3);
-    lightsOn = false;
+    // The same stop as a frame that finds the port closed.
+    applyLights(RunControl::portLost(lights()));
 }

@@ -15,9 +15,7 @@ using namespace RunControl;
 
 void Window::on_lumivex()
 {
-    setIcon(TrayOn);
-    setActionsForLights(true);
-    lightsOn = true;
+    applyLights(switchedOn(lights()));
     openSerialDevice();
     runProducer(modeComboBox->currentIndex());
 }
@@ -25,9 +23,7 @@ void Window::on_lumivex()
 void Window::off_lumivex()
 {
     // The pending run still fires once, sends its frame and then closes the port.
-    setIcon(TrayOff);
-    setActionsForLights(false);
-    lightsOn = false;
+    applyLights(switchedOff(lights()));
 }
 
 void Window::switchLumivex()
@@ -69,10 +65,8 @@ void Window::sendFrame()
         serialPort->write(frame);
         return;
     }
-    setActionsForLights(false);
-    if (lightsOn)
-        setIcon(TrayError);
-    lightsOn = false;
+    // The frame is dropped and the lights stop, with the error picture if they were on.
+    applyLights(portLost(lights()));
 }
 
 void Window::updateRefreshRate(double elapsedMs)

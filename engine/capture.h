@@ -17,13 +17,18 @@ public:
 
     // The whole picture of screen `screenNumber`, whose geometry in the virtual
     // desktop is `geometry`, into `out` (pixel (0, 0) is the screen's top-left
-    // corner; format RGB32). `out` is reused from run to run. False when
-    // nothing could be grabbed; `out` is then a null image.
+    // corner; format RGB32 with 0xff above blue, green and red, in memory of
+    // the picture's own that the caller may paint on). `out` is reused from run
+    // to run. False when nothing could be grabbed; `out` is then a null image.
     virtual bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) = 0;
 
     // Only what `rects` cover (screen-local, already clipped to the screen) has
     // to be valid in `out`, an image of the screen's size. Used while nobody
-    // looks at the picture. The default grabs the whole screen.
+    // looks at the picture, so `out` only has to be good for averaging: its
+    // format is RGB32, but the byte above blue, green and red may be anything,
+    // and it may point into the capture's own memory (read-only, so painting
+    // on it copies first), whose content is only valid until the next grab.
+    // The default grabs the whole screen.
     virtual bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                            QImage &out)
     {

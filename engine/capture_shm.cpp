@@ -10,6 +10,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 
@@ -72,7 +73,30 @@ bool fitsRequest(const QRect &r)
 // Requests sent in one go before their answers are read.
 constexpr int MaxParts = 64;
 
+constexpr std::uint32_t NoId = std::numeric_limits<std::uint32_t>::max();
+
 } // namespace
+
+// This process's mapping of one segment. Pictures that grabRects() hands out
+// read it in place and may live on after the capture has let the segment go
+// (the screen grew, the capture was destroyed), so the memory stays mapped
+// until the capture and every such picture are done with it; the last one
+// unmaps it. Picture copies may be dropped in any thread.
+struct ShmScreenCapture::Mapping
+{
+    explicit Mapping(unsigned char *a) : addr(a) {}
+    unsigned char *const addr;
+    std::atomic<int> users{1};
+
+    static void release(void *info)
+    {
+        auto *m = static_cast<Mapping *>(info);
+        if (m->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            shmdt(m->addr);
+            delete m;
+        }
+    }
+};
 
 std::unique_ptr<ShmScreenCapture> ShmScreenCapture::create()
 {
@@ -120,6 +144,8 @@ ShmScreenCapture::ShmScreenCapture(xcb_connection_t *connection, std::uint32_t r
         xcb_shm_query_version_reply(conn, xcb_shm_query_version(conn), nullptr);
     if (!version)
         return;
+    const bool offersPixmaps =
+        version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
     std::free(version);
 
     const xcb_setup_t *setup = xcb_get_setup(conn);
@@ -130,15 +156,35 @@ ShmScreenCapture::ShmScreenCapture(xcb_connection_t *connection, std::uint32_t r
     }
     if (!screen || !pixelsMatchRgb32(setup, screen))
         return;
+    depth = screen->root_depth;
 
     // Attaching a first small segment is the proof that the server shares
     // memory with us; the first grab makes it the size of the screen.
-    ensureSegment(4096);
+    if (!ensureSegment(4096) || !offersPixmaps)
+        return;
+
+    // Copies from the root take the windows on it too, as fetching the root's
+    // image does; a part of the root nobody can see sends no expose events.
+    const std::uint32_t name = xcb_generate_id(conn);
+    if (name == NoId)
+        return;
+    const std::uint32_t values[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
+    xcb_generic_error_t *error = xcb_request_check(
+        conn, xcb_create_gc_checked(conn, name, root,
+                                    XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, values));
+    if (error) {
+        std::free(error);
+        return;
+    }
+    gc = name;
+    pixmapsOffered = pixmapsUsable = true;
 }
 
 ShmScreenCapture::~ShmScreenCapture()
 {
     releaseSegment();
+    if (gc && connectionAlive())
+        xcb_free_gc(conn, gc);
 }
 
 bool ShmScreenCapture::connectionAlive() const
@@ -177,20 +223,50 @@ bool ShmScreenCapture::ensureSegment(std::size_t bytes)
     }
     const xcb_shm_seg_t name = xcb_generate_id(conn);
     xcb_generic_error_t *error = nullptr;
-    if (name != std::numeric_limits<std::uint32_t>::max())
+    if (name != NoId)
         error = xcb_request_check(conn, xcb_shm_attach_checked(conn, name, std::uint32_t(id), 0));
     // Marked for removal as soon as both sides hold it: the system frees it
     // when we and the server let go, even if this process is killed.
     shmctl(id, IPC_RMID, nullptr);
-    if (error || name == std::numeric_limits<std::uint32_t>::max()) {
+    if (error || name == NoId) {
         std::free(error);
         shmdt(addr);
         return false;
     }
     seg = name;
     segAddr = static_cast<unsigned char *>(addr);
+    mapping = new Mapping(segAddr);
     segBytes = bytes;
     segId = id;
+    return true;
+}
+
+// A pixmap of `size` on the segment (which must hold it), rows packed.
+bool ShmScreenCapture::ensurePixmap(const QSize &size)
+{
+    if (pixmap && pixmapSize == size)
+        return true;
+    if (!connectionAlive())
+        return false;
+    if (pixmap) {
+        xcb_free_pixmap(conn, pixmap);
+        pixmap = 0;
+        pixmapSize = QSize();
+    }
+    const std::uint32_t name = xcb_generate_id(conn);
+    if (name == NoId)
+        return false;
+    xcb_generic_error_t *error = xcb_request_check(
+        conn, xcb_shm_create_pixmap_checked(conn, name, root, std::uint16_t(size.width()),
+                                            std::uint16_t(size.height()), depth, seg, 0));
+    if (error) {
+        // Not offered after all: the packed fetch serves from now on.
+        std::free(error);
+        pixmapsUsable = false;
+        return false;
+    }
+    pixmap = name;
+    pixmapSize = size;
     return true;
 }
 
@@ -198,9 +274,15 @@ void ShmScreenCapture::releaseSegment()
 {
     if (!segAddr)
         return;
-    if (connectionAlive())
+    if (connectionAlive()) {
+        if (pixmap)
+            xcb_free_pixmap(conn, pixmap);
         std::free(xcb_request_check(conn, xcb_shm_detach_checked(conn, seg)));
-    shmdt(segAddr);
+    }
+    pixmap = 0;
+    pixmapSize = QSize();
+    Mapping::release(mapping);
+    mapping = nullptr;
     segAddr = nullptr;
     segBytes = 0;
     segId = -1;
@@ -267,9 +349,74 @@ bool ShmScreenCapture::grabRects(int screenNumber, const QRect &geometry,
         areas.clear();
         areas.append(screenRect);
     }
+    if (pixmapsUsable && copyIntoPixmap(geometry, areas, out))
+        return true;
     if (fetch(geometry, areas, out))
         return true;
     return fallback.grabRects(screenNumber, geometry, rects, out);
+}
+
+bool ShmScreenCapture::wrapsSegment(const QImage &image) const
+{
+    return segAddr && image.constBits() == segAddr;
+}
+
+// Copies `parts` (screen-local) of the screen at `geometry` into the shared
+// pixmap, each at its own place, and hands out the segment itself as `out`.
+// Nothing is copied on this side; the byte above blue, green and red is
+// whatever the server keeps there.
+bool ShmScreenCapture::copyIntoPixmap(const QRect &geometry, const QVector<QRect> &parts,
+                                      QImage &out)
+{
+    const int w = geometry.width(), h = geometry.height();
+    const qsizetype stride = qsizetype(w) * 4;
+    if (parts.size() > MaxParts || !ensureSegment(std::size_t(stride) * h)
+        || !ensurePixmap(geometry.size()))
+        return false;
+
+    if (!parts.isEmpty()) {
+        xcb_void_cookie_t cookies[MaxParts];
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRect &p = parts.at(i);
+            cookies[i] = xcb_copy_area_checked(
+                conn, root, pixmap, gc, std::int16_t(geometry.x() + p.x()),
+                std::int16_t(geometry.y() + p.y()), std::int16_t(p.x()), std::int16_t(p.y()),
+                std::uint16_t(p.width()), std::uint16_t(p.height()));
+        }
+        // The answer to a request sent after the copies says they are done,
+        // and gives the root's size now. A part outside the root (the screen
+        // just shrank and the toolkit does not know yet) would be left as it
+        // was, where fetching it fails: fail here too, so that the same
+        // fallback as before takes over.
+        xcb_get_geometry_reply_t *rootGeometry =
+            xcb_get_geometry_reply(conn, xcb_get_geometry(conn, root), nullptr);
+        const QRect rootRect = rootGeometry
+            ? QRect(0, 0, rootGeometry->width, rootGeometry->height) : QRect();
+        std::free(rootGeometry);
+        // Every copy's outcome is collected (no further round trip: the
+        // answer above came later), so none is left queued.
+        bool ok = !rootRect.isEmpty();
+        for (int i = 0; i < parts.size(); ++i) {
+            xcb_generic_error_t *error = xcb_request_check(conn, cookies[i]);
+            ok = ok && !error && rootRect.contains(parts.at(i).translated(geometry.topLeft()));
+            std::free(error);
+        }
+        if (!ok)
+            return false;
+    }
+
+    if (!wrapsSegment(out) || out.size() != geometry.size() || out.bytesPerLine() != stride
+        || out.format() != QImage::Format_RGB32) {
+        // Read-only: painting on the picture copies it first, and never
+        // writes into what the server fills.
+        QImage wrapped(static_cast<const uchar *>(segAddr), w, h, stride, QImage::Format_RGB32,
+                       &Mapping::release, mapping);
+        if (wrapped.isNull())
+            return false;
+        mapping->users.fetch_add(1, std::memory_order_relaxed);
+        out = std::move(wrapped);
+    }
+    return true;
 }
 
 // Fetches `parts` (screen-local) of the screen at `geometry` into `out`, an
@@ -279,9 +426,10 @@ bool ShmScreenCapture::fetch(const QRect &geometry, const QVector<QRect> &parts,
 {
     // A picture still shared with someone (the preview's pixmap of the last
     // run) is replaced rather than detached: detaching would copy pixels that
-    // are about to be overwritten.
+    // are about to be overwritten. So is one reading the segment, which the
+    // fetch below overwrites and which must stay read-only.
     if (out.size() != geometry.size() || out.format() != QImage::Format_RGB32
-        || !out.isDetached()) {
+        || !out.isDetached() || wrapsSegment(out)) {
         out = QImage(geometry.size(), QImage::Format_RGB32);
         if (out.isNull())
             return false;

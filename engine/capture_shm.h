@@ -5,6 +5,12 @@
 // into a segment we share with it, which costs a tenth as much. The segment is
 // made once and reused, and grows when the screen grows.
 //
+// While the window is hidden, where the server offers pixmaps in shared memory,
+// the segment is also a pixmap of the screen's size: the server copies each
+// needed part into it at its own place, and the picture handed out reads the
+// segment itself, so this process copies nothing. Otherwise each part is fetched
+// packed into the segment and copied into a picture of the screen's size.
+//
 // Only a local X server with the shared-memory extension and a 32-bit xRGB
 // pixel layout can be served; create() answers null otherwise and the caller
 // keeps the toolkit's grab.
@@ -45,23 +51,43 @@ public:
     std::size_t segmentBytes() const { return segBytes; }
     int segmentId() const { return segId; }
 
+    // Whether grabRects() copies into a shared pixmap (the server offers them
+    // and none has failed). Turning it off keeps the packed fetch; this seam
+    // exists because no X server at hand lacks shared pixmaps, so tests and
+    // benchmarks set both ways side by side with it.
+    bool sharedPixmaps() const { return pixmapsUsable; }
+    void setSharedPixmaps(bool on) { pixmapsUsable = on && pixmapsOffered; }
+
 private:
+    struct Mapping;
+
     ShmScreenCapture(xcb_connection_t *connection, std::uint32_t root, bool ownedByApplication);
 
     bool ensureSegment(std::size_t bytes);
+    bool ensurePixmap(const QSize &size);
     void releaseSegment();
     bool connectionAlive() const;
     bool usableScreen(int screenNumber, const QRect &geometry) const;
+    bool wrapsSegment(const QImage &image) const;
     bool fetch(const QRect &geometry, const QVector<QRect> &areas, QImage &out);
+    bool copyIntoPixmap(const QRect &geometry, const QVector<QRect> &areas, QImage &out);
 
     xcb_connection_t *conn;
     std::uint32_t root;
+    std::uint8_t depth = 0;      // the root's, which the pixmap shares
     bool applicationConnection;  // Qt's connection: it may be gone before us
 
     std::uint32_t seg = 0;       // server-side name of the attached segment
     unsigned char *segAddr = nullptr;
+    Mapping *mapping = nullptr;  // segAddr's mapping, shared with the pictures on it
     std::size_t segBytes = 0;
     int segId = -1;
+
+    bool pixmapsOffered = false; // the server can make pixmaps in shared memory
+    bool pixmapsUsable = false;  // ... and we use them
+    std::uint32_t gc = 0;        // copies from the root, child windows included
+    std::uint32_t pixmap = 0;    // on the segment, of pixmapSize; 0 if none
+    QSize pixmapSize;
 
     QVector<QRect> areas;        // reused per frame: the rectangles to fetch
     QtScreenCapture fallback;    // for what shared memory cannot serve

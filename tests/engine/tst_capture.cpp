@@ -7,6 +7,7 @@
 // desktop's origin, rectangles past the screen's edges, resolution changes,
 // and the frames the program builds from them, window shown and hidden.
 #include "engine/capture_shm.h"
+#include "engine/zonemean.h"
 #include "tests/engine/tst_capture_picture.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,8 @@ public:
         argv.push_back(nullptr);
         pid = fork();
         if (pid == 0) {
+            // Gone with the test, even when the test crashes.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             dup2(null, 2);
@@ -183,25 +187,55 @@ private:
     QRect screenGeometry() const { return QGuiApplication::primaryScreen()->geometry(); }
 
     // Whole screen and rectangles, from both captures, against the picture.
+    // The rectangles first: a whole screen's grab before them would leave the
+    // picture in the segment, where a copy of rectangles that copied nothing
+    // would still find it.
     void compareCaptures(ShmScreenCapture &shm, const QRect &g, const QVector<QRect> &rects)
     {
         QtScreenCapture toolkit;
         const QImage want = knownPicture(g);
+        QImage rectsShm;
+        QVERIFY(shm.grabRects(0, g, rects, rectsShm));
+        const QImage rectsCopy = rectsShm.copy();
+
         QImage viaShm, viaToolkit;
         QVERIFY(shm.grabScreen(0, g, viaShm));
         QVERIFY(toolkit.grabScreen(0, g, viaToolkit));
         QCOMPARE(firstDifference(viaToolkit, want, want.rect()), QString());
         QCOMPARE(firstDifference(viaShm, want, want.rect()), QString());
 
-        QImage rectsShm;
-        QVERIFY(shm.grabRects(0, g, rects, rectsShm));
         for (const QRect &r : rects) {
-            QCOMPARE(firstDifference(rectsShm, want, r), QString());
+            QCOMPARE(firstDifference(rectsCopy, want, r, Pixels::RgbOnly), QString());
             // (An empty rectangle asks for nothing; sampling asks for the whole
             // screen in its place.)
-            if (!r.isEmpty())
-                QCOMPARE(meanOf(rectsShm, r), meanOf(viaToolkit, r));
+            if (!r.isEmpty()) {
+                QCOMPARE(meanOf(rectsCopy, r), meanOf(viaToolkit, r));
+                QVERIFY(ZoneMean::mean(rectsCopy, r) == ZoneMean::mean(viaToolkit, r));
+            }
         }
+    }
+
+    // Every row twice: rectangles copied into the shared pixmap, and fetched
+    // packed and copied over (the way of servers without shared pixmaps).
+    static void addPixmapColumn() { QTest::addColumn<bool>("pixmaps"); }
+    template <typename... Values>
+    static void newRows(const char *name, const Values &...values)
+    {
+        for (bool pixmaps : {true, false}) {
+            const QByteArray row = QByteArray(name) + (pixmaps ? ", shared pixmap" : ", packed fetch");
+            (QTest::newRow(row.constData()) << ... << values) << pixmaps;
+        }
+    }
+
+    std::unique_ptr<ShmScreenCapture> createShm(bool pixmaps)
+    {
+        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        if (shm) {
+            shm->setSharedPixmaps(pixmaps);
+            if (shm->sharedPixmaps() != pixmaps)
+                return nullptr;
+        }
+        return shm;
     }
 
 private slots:
@@ -246,73 +280,174 @@ private slots:
     {
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QVector<QRect>>("rects");
+        addPixmapColumn();
 
         const QRect full(0, 0, RootWidth, RootHeight);
-        QTest::newRow("whole screen, fourteen edge zones")
-            << full << pixelRects(edgeZones(), full.size());
+        newRows("whole screen, fourteen edge zones", full, pixelRects(edgeZones(), full.size()));
         // Root coordinates are desktop coordinates: a screen to the right of
         // and below another starts there, and its pixel (0, 0) is that corner.
-        QTest::newRow("screen not at the origin")
-            << QRect(960, 0, 960, 1200) << pixelRects(edgeZones(), QSize(960, 1200));
-        QTest::newRow("screen offset both ways")
-            << QRect(301, 157, 800, 600) << pixelRects(edgeZones(), QSize(800, 600));
-        QTest::newRow("rectangles past every edge")
-            << full
-            << QVector<QRect>{QRect(-50, -40, 200, 100), QRect(1800, 1150, 300, 300),
-                              QRect(1900, -10, 100, 2000), QRect(-5, 600, 10, 10)};
-        QTest::newRow("entirely outside, empty, nested and repeated")
-            << full
-            << QVector<QRect>{QRect(2000, 0, 10, 10), QRect(0, -30, 5, 10), QRect(10, 10, 0, 5),
-                              QRect(100, 100, 400, 300), QRect(150, 150, 20, 20),
-                              QRect(100, 100, 400, 300), QRect(90, 90, 420, 320)};
-        QTest::newRow("more than a screen's worth")
-            << full
-            << QVector<QRect>{full, QRect(0, 0, 1900, 1100), QRect(20, 20, 1900, 1100),
-                              QRect(5, 5, 10, 10)};
-        QTest::newRow("filled by the server")
-            << full << QVector<QRect>{SolidArea, QRect(0, 0, 100, 100)};
-        QTest::newRow("one pixel in each corner")
-            << full
-            << QVector<QRect>{QRect(0, 0, 1, 1), QRect(RootWidth - 1, 0, 1, 1),
-                              QRect(0, RootHeight - 1, 1, 1),
-                              QRect(RootWidth - 1, RootHeight - 1, 1, 1)};
+        newRows("screen not at the origin", QRect(960, 0, 960, 1200),
+                pixelRects(edgeZones(), QSize(960, 1200)));
+        newRows("screen offset both ways", QRect(301, 157, 800, 600),
+                pixelRects(edgeZones(), QSize(800, 600)));
+        newRows("rectangles past every edge", full,
+                QVector<QRect>{QRect(-50, -40, 200, 100), QRect(1800, 1150, 300, 300),
+                               QRect(1900, -10, 100, 2000), QRect(-5, 600, 10, 10)});
+        newRows("entirely outside, empty, nested and repeated", full,
+                QVector<QRect>{QRect(2000, 0, 10, 10), QRect(0, -30, 5, 10), QRect(10, 10, 0, 5),
+                               QRect(100, 100, 400, 300), QRect(150, 150, 20, 20),
+                               QRect(100, 100, 400, 300), QRect(90, 90, 420, 320)});
+        newRows("more than a screen's worth", full,
+                QVector<QRect>{full, QRect(0, 0, 1900, 1100), QRect(20, 20, 1900, 1100),
+                               QRect(5, 5, 10, 10)});
+        newRows("filled by the server", full, QVector<QRect>{SolidArea, QRect(0, 0, 100, 100)});
+        newRows("one pixel in each corner", full,
+                QVector<QRect>{QRect(0, 0, 1, 1), QRect(RootWidth - 1, 0, 1, 1),
+                               QRect(0, RootHeight - 1, 1, 1),
+                               QRect(RootWidth - 1, RootHeight - 1, 1, 1)});
         QVector<QRect> many;
         for (int i = 0; i < 100; ++i)
             many.append(QRect(i * 19, i * 11, 7, 5));
-        QTest::newRow("a hundred small rectangles") << full << many;
-        QTest::newRow("nothing needed") << full << QVector<QRect>{};
+        newRows("a hundred small rectangles", full, many);
+        newRows("nothing needed", full, QVector<QRect>{});
     }
 
     void samePixels()
     {
         QFETCH(QRect, geometry);
         QFETCH(QVector<QRect>, rects);
-        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QFETCH(bool, pixmaps);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
         QVERIFY(shm);
         compareCaptures(*shm, geometry, rects);
     }
 
-    // The picture is reused: a second grab of the same screen allocates nothing.
+    // Pictures are reused: the whole screen's run after run, and while hidden
+    // the one on the shared segment; the segment stays the same.
+    void reusesPicture_data()
+    {
+        addPixmapColumn();
+        newRows("reuse");
+    }
+
     void reusesPicture()
     {
-        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        QFETCH(bool, pixmaps);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
         QVERIFY(shm);
+        const QRect g = screenGeometry();
+        const QVector<QRect> zones = pixelRects(edgeZones(), g.size());
         QImage out;
-        QVERIFY(shm->grabScreen(0, screenGeometry(), out));
+        QVERIFY(shm->grabScreen(0, g, out));
         const uchar *bits = out.constBits();
         const int id = shm->segmentId();
-        QVERIFY(shm->grabRects(0, screenGeometry(), pixelRects(edgeZones(), screenGeometry().size()), out));
-        QVERIFY(shm->grabScreen(0, screenGeometry(), out));
+        QVERIFY(shm->grabScreen(0, g, out));
         QCOMPARE(out.constBits(), bits);
+
+        QVERIFY(shm->grabRects(0, g, zones, out));
+        const uchar *hiddenBits = out.constBits();
+        QVERIFY(shm->grabRects(0, g, zones, out));
+        QCOMPARE(out.constBits(), hiddenBits);
         QCOMPARE(shm->segmentId(), id);
     }
 
-    // Xvfb started at its largest size; modes switched while capturing. The
-    // segment follows the screen: it grows with it and is never leaked.
+    // Hidden, shown, hidden again, as the window switches: the shown picture
+    // is always the program's own to paint on, painting never reaches the
+    // segment nor a hidden picture someone still holds, and such a picture
+    // stays readable after the segment is given up (the screen grew, the
+    // capture went away); each segment is gone once nobody holds it.
+    void switchingShownAndHidden_data()
+    {
+        addPixmapColumn();
+        newRows("switching");
+    }
+
+    void switchingShownAndHidden()
+    {
+        QFETCH(bool, pixmaps);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
+        QVERIFY(shm);
+        const QRect g = screenGeometry();
+        const QRect small(0, 0, 800, 600);
+        const QImage want = knownPicture(g);
+        const QVector<QRect> zones = pixelRects(edgeZones(), g.size());
+        const QVector<QRect> smallZones = pixelRects(edgeZones(), small.size());
+        auto sameInZones = [&](const QImage &img, const QVector<QRect> &rects) {
+            for (const QRect &r : rects) {
+                const QString d = firstDifference(img, want.copy(img.rect()), r, Pixels::RgbOnly);
+                if (!d.isEmpty())
+                    return d;
+            }
+            return QString();
+        };
+        auto paintOver = [](QImage &img) {
+            QPainter painter(&img);
+            painter.fillRect(img.rect(), Qt::green);
+        };
+
+        // Held from a smaller screen's time, until the end.
+        QImage early;
+        QVERIFY(shm->grabRects(0, small, smallZones, early));
+        const QImage earlyCopy = early.copy();
+        const int oldId = shm->segmentId();
+
+        QImage picture;
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(shm->grabRects(0, g, zones, picture));
+            QCOMPARE(sameInZones(picture, zones), QString());
+            QImage held = picture;
+            QImage painted = picture;
+            paintOver(painted);
+            QCOMPARE(sameInZones(held, zones), QString());
+
+            QVERIFY(shm->grabScreen(0, g, picture));
+            QCOMPARE(firstDifference(picture, want, want.rect()), QString());
+            QVERIFY(picture.constBits() != held.constBits());
+            paintOver(picture);
+            QCOMPARE(picture.pixel(0, 0), qRgb(0, 255, 0));
+            QCOMPARE(sameInZones(held, zones), QString());
+        }
+
+        // Painted on while nobody else holds it: the segment stays as the
+        // server left it, as a grab that needs nothing new shows.
+        QVERIFY(shm->grabRects(0, g, zones, picture));
+        paintOver(picture);
+        QCOMPARE(picture.pixel(0, 0), qRgb(0, 255, 0));
+        if (pixmaps) {
+            QImage probe;
+            QVERIFY(shm->grabRects(0, g, {}, probe));
+            QCOMPARE(sameInZones(probe, zones), QString());
+        }
+
+        // The segment grew with the screen: the early picture reads its own.
+        QVERIFY(shm->segmentId() != oldId);
+        QCOMPARE(segmentListed(oldId), pixmaps);
+        QCOMPARE(early, earlyCopy);
+        QCOMPARE(sameInZones(early, smallZones), QString());
+
+        QVERIFY(shm->grabRects(0, g, zones, picture));
+        const int newId = shm->segmentId();
+        shm.reset();
+        QCOMPARE(early, earlyCopy);
+        QCOMPARE(sameInZones(picture, zones), QString());
+        early = QImage();
+        QVERIFY(!segmentListed(oldId));
+        QCOMPARE(segmentListed(newId), pixmaps);
+        picture = QImage();
+        QVERIFY(!segmentListed(newId));
+    }
+
+    void resolutionChanges_data()
+    {
+        addPixmapColumn();
+        newRows("resolutions");
+    }
+
     void resolutionChanges()
     {
+        QFETCH(bool, pixmaps);
         QVERIFY(switchResolution(QSize(1024, 768)));
-        std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
         QVERIFY(shm);
         QVector<int> oldIds{shm->segmentId()};
         const QSize sizes[] = {QSize(1024, 768), QSize(1600, 900), QSize(800, 600),
@@ -366,14 +501,14 @@ private slots:
         const QRect g = QGuiApplication::screens().at(right)->geometry();
         const QImage want = knownPicture(g);
         QImage viaShm, viaToolkit, rects;
+        const QVector<QRect> zones = pixelRects(edgeZones(), g.size());
+        QVERIFY(shm->grabRects(right, g, zones, rects));
+        for (const QRect &r : zones)
+            QCOMPARE(firstDifference(rects, want, r, Pixels::RgbOnly), QString());
         QVERIFY(shm->grabScreen(right, g, viaShm));
         QVERIFY(toolkit.grabScreen(right, g, viaToolkit));
         QCOMPARE(firstDifference(viaToolkit, want, want.rect()), QString());
         QCOMPARE(firstDifference(viaShm, want, want.rect()), QString());
-        const QVector<QRect> zones = pixelRects(edgeZones(), g.size());
-        QVERIFY(shm->grabRects(right, g, zones, rects));
-        for (const QRect &r : zones)
-            QCOMPARE(firstDifference(rects, want, r), QString());
 
         xrandr({QStringLiteral("--delmonitor"), QStringLiteral("left")});
         xrandr({QStringLiteral("--delmonitor"), QStringLiteral("right")});
@@ -430,6 +565,7 @@ private slots:
         QTest::addColumn<ZoneLayout>("zones");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("viewZones");
+        addPixmapColumn();
 
         const ZoneLayout edges = edgeZones();
         ZoneLayout odd = edges;
@@ -438,11 +574,12 @@ private slots:
         odd[3] = {150, 150, 10, 10};   // entirely outside: black
         odd[4] = {10, 10, 0, 10};      // width 0: the whole screen
         odd[5] = {0, 0, 30, 30};       // overlaps zone 0
-        QTest::newRow("edge zones, hidden") << edges << false << false;
-        QTest::newRow("edge zones, shown") << edges << true << false;
-        QTest::newRow("past the edges, hidden") << odd << false << false;
-        QTest::newRow("past the edges, shown") << odd << true << false;
-        QTest::newRow("past the edges, shown, zones painted") << odd << true << true;
+        // (Shown, the whole screen is grabbed either way.)
+        newRows("edge zones, hidden", edges, false, false);
+        QTest::newRow("edge zones, shown") << edges << true << false << true;
+        newRows("past the edges, hidden", odd, false, false);
+        QTest::newRow("past the edges, shown") << odd << true << false << true;
+        QTest::newRow("past the edges, shown, zones painted") << odd << true << true << true;
     }
 
     void sameFrames()
@@ -450,12 +587,16 @@ private slots:
         QFETCH(ZoneLayout, zones);
         QFETCH(bool, shown);
         QFETCH(bool, viewZones);
+        QFETCH(bool, pixmaps);
 
         QVERIFY(writeWindowSettings(dir.filePath(QStringLiteral("settings.ini"))));
 
         Window w;
         WindowProbe p(w);
         QCOMPARE(p.captureName(), "shm");
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
+        QVERIFY(shm);
+        p.useCapture(std::move(shm));
         p.neutralColours();
         p.setChannels(42);
         p.setViewZones(viewZones);
@@ -481,6 +622,60 @@ private slots:
         if (!viewZones) {
             const QByteArray expected = expectedFrame(knownPicture(screenGeometry()), p);
             QCOMPARE(viaShm.toHex(' '), expected.toHex(' '));
+        }
+    }
+
+    // The window shown and hidden again and again, zones painted on the
+    // preview while shown and overlapping so that painting changes later
+    // zones: every frame as the toolkit's grab gives it in the same state.
+    // Painting while shown must never reach the pictures sampled while hidden.
+    void framesWhileSwitching_data()
+    {
+        addPixmapColumn();
+        newRows("switching");
+    }
+
+    void framesWhileSwitching()
+    {
+        QFETCH(bool, pixmaps);
+        QVERIFY(writeWindowSettings(dir.filePath(QStringLiteral("settings.ini"))));
+        Window w;
+        WindowProbe p(w);
+        p.neutralColours();
+        p.setChannels(42);
+        p.setViewZones(true);
+        ZoneLayout zones = edgeZones();
+        zones[1] = {0, 0, 30, 30};     // over zone 0, painted first
+        zones[2] = {10, 10, 0, 10};    // the whole screen
+        zones[3] = {90, 90, 30, 30};   // past the edges
+        for (int n = 0; n < zones.size(); ++n)
+            p.setZone(n, zones[n].left, zones[n].top, zones[n].width, zones[n].height);
+        p.recalc();
+        w.move(RootWidth + 100, 0);
+
+        auto show = [&](bool on) {
+            if (on) {
+                w.show();
+                return QTest::qWaitForWindowExposed(&w);
+            }
+            w.hide();
+            return !w.isVisible();
+        };
+        p.useCapture(std::make_unique<QtScreenCapture>());
+        QVERIFY(show(true));
+        const QByteArray shownFrame = p.shoot();
+        QVERIFY(show(false));
+        const QByteArray hiddenFrame = p.shoot();
+        QCOMPARE(hiddenFrame.toHex(' '), expectedFrame(knownPicture(screenGeometry()), p).toHex(' '));
+        QVERIFY(shownFrame != hiddenFrame);
+
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
+        QVERIFY(shm);
+        p.useCapture(std::move(shm));
+        for (bool shown : {false, true, true, false, false, true, false}) {
+            QVERIFY(show(shown));
+            const QByteArray frame = p.shoot();
+            QCOMPARE(frame.toHex(' '), (shown ? shownFrame : hiddenFrame).toHex(' '));
         }
     }
 };

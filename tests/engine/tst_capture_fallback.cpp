@@ -64,7 +64,7 @@ private slots:
         QImage rectsOut;
         QVERIFY(capture->grabRects(0, g, rects, rectsOut));
         for (const QRect &r : rects)
-            QCOMPARE(firstDifference(rectsOut, want, r), QString());
+            QCOMPARE(firstDifference(rectsOut, want, r, Pixels::RgbOnly), QString());
     }
 
     void framesRight_data()

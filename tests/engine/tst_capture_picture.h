@@ -97,10 +97,16 @@ private:
     QImage picture;
 };
 
-// The first pixel of `part` where `got` differs from `want` (or has an alpha
-// other than 0xff), as text; empty when all agree.
-QString firstDifference(const QImage &got, const QImage &want, const QRect &part)
+// What a picture must hold: a whole screen's grab is opaque (0xff above blue,
+// green and red); of a grab of rectangles only red, green and blue count.
+enum class Pixels { Opaque, RgbOnly };
+
+// The first pixel of `part` where `got` differs from `want` (or, for an opaque
+// picture, has an alpha other than 0xff), as text; empty when all agree.
+QString firstDifference(const QImage &got, const QImage &want, const QRect &part,
+                        Pixels pixels = Pixels::Opaque)
 {
+    const QRgb mask = pixels == Pixels::Opaque ? 0xffffffffu : 0x00ffffffu;
     if (got.size() != want.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
             .arg(got.width()).arg(got.height()).arg(want.width()).arg(want.height());
@@ -111,10 +117,11 @@ QString firstDifference(const QImage &got, const QImage &want, const QRect &part
         const auto *g = reinterpret_cast<const QRgb *>(got.constScanLine(y));
         const auto *w = reinterpret_cast<const QRgb *>(want.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (g[x] != (w[x] | 0xff000000u))
+            const QRgb expected = (w[x] | 0xff000000u) & mask;
+            if ((g[x] & mask) != expected)
                 return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(g[x], 8, 16, QLatin1Char('0'))
-                    .arg(w[x] | 0xff000000u, 8, 16, QLatin1Char('0'));
+                    .arg(x).arg(y).arg(g[x] & mask, 8, 16, QLatin1Char('0'))
+                    .arg(expected, 8, 16, QLatin1Char('0'));
         }
     }
     return QString();

@@ -4,9 +4,10 @@
 //       Times shootScreen() of a real window on this display with 14 edge
 //       zones, switching the screen to each size with xrandr (start the X
 //       server at the largest): window hidden and shown with the capture the
-//       program chooses, and, for comparison, the toolkit's grab with the same
-//       exact means, and the old way (the toolkit's grab, each zone scaled to
-//       1 x 1 smoothly). Each against a memcpy of one screen in the same run.
+//       program chooses, and, for comparison, the shared-memory capture
+//       without shared pixmaps, the toolkit's grab with the same exact means,
+//       and the old way (the toolkit's grab, each zone scaled to 1 x 1
+//       smoothly). Each against a memcpy of one screen in the same run.
 //
 //   lumivex-capture-bench oldpath
 //       Runs the window as the program does (settings.ini in the working
@@ -18,6 +19,7 @@
 #include "app/window.h"
 
 #include "engine/capture.h"
+#include "engine/capture_shm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -333,6 +335,14 @@ int runsMode(const QStringList &args)
         cols.append({QStringLiteral("%1, window shown").arg(chosen), timeRuns(p, pty, runs)});
         w.hide();
         settle(pty);
+
+        // The shared-memory capture of servers without shared pixmaps: the
+        // zones' parts fetched packed and copied into a picture.
+        if (std::unique_ptr<ShmScreenCapture> packed = ShmScreenCapture::create()) {
+            packed->setSharedPixmaps(false);
+            p.useCapture(std::move(packed));
+            cols.append({QStringLiteral("shm packed fetch, hidden"), timeRuns(p, pty, runs)});
+        }
 
         p.useCapture(std::make_unique<QtScreenCapture>());
         cols.append({QStringLiteral("toolkit grab, hidden"), timeRuns(p, pty, std::max(20, runs / 4))});

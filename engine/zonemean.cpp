@@ -24,6 +24,14 @@ struct Sums
     uint64_t r = 0, g = 0, b = 0;
 };
 
+// Rows fetched ahead of the one being summed. The pixels usually come from
+// another process (the X server wrote them into shared memory, often on the
+// other core), and a zone's rows are short pieces of long screen rows, which
+// the processor's own prefetching hardly follows: asking for a few rows ahead
+// keeps several transfers going at once.
+constexpr int RowsAhead = 4;
+constexpr qsizetype CacheLine = 64;
+
 // Per-component sums of `height` rows of `width` pixels 0xAARRGGBB starting at
 // `first`, rows `stride` bytes apart. A row holds far fewer than 2^24 pixels,
 // so 32-bit sums per row cannot overflow.
@@ -31,7 +39,13 @@ LUMIVEX_SUM_CLONES
 Sums sumArea(const uchar *first, qsizetype stride, int width, int height)
 {
     Sums s;
+    const qsizetype rowBytes = qsizetype(width) * 4;
     for (int y = 0; y < height; ++y) {
+        if (y + RowsAhead < height) {
+            const uchar *ahead = first + (y + RowsAhead) * stride;
+            for (qsizetype o = 0; o < rowBytes; o += CacheLine)
+                __builtin_prefetch(ahead + o);
+        }
         const auto *px = reinterpret_cast<const uint32_t *>(first + y * stride);
         uint32_t sr = 0, sg = 0, sb = 0;
         for (int i = 0; i < width; ++i) {

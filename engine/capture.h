@@ -26,9 +26,10 @@ public:
     // to be valid in `out`, an image of the screen's size. Used while nobody
     // looks at the picture, so `out` only has to be good for averaging: its
     // format is RGB32, but the byte above blue, green and red may be anything,
-    // and it may point into the capture's own memory (read-only, so painting
-    // on it copies first), whose content is only valid until the next grab.
-    // The default grabs the whole screen.
+    // and it may point into the capture's own memory, read-only (painting on
+    // it copies first): readable as long as the picture lives, but what it
+    // shows is only good until the capture's next grab. The default grabs the
+    // whole screen.
     virtual bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                            QImage &out)
     {

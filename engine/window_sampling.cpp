@@ -55,7 +55,8 @@ void Window::shootScreen()
         capture->grabScreen(screenNumber, g, grabImage);
     } else {
         // Nobody looks: only the pixels that the active zones average are
-        // needed. An empty rectangle averages the whole screen.
+        // needed. An empty rectangle averages the whole screen. The picture
+        // may be the capture's own memory: it is only read here.
         const QRect screenRect(0, 0, g.width(), g.height());
         grabRectList.clear();
         for (int n = 0; n < zones; ++n) {

@@ -20,6 +20,7 @@
 
 #include "engine/capture.h"
 #include "engine/capture_shm.h"
+#include "tests/device/testpty.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,9 +40,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -190,38 +188,15 @@ bool switchResolution(const QSize &size)
     return screen->geometry().size() == size;
 }
 
-struct Pty
-{
-    Pty()
-    {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            return;
-        path = QString::fromLocal8Bit(name);
-        termios tio{};
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    }
-    void drain()
-    {
-        char buf[4096];
-        while (::read(master, buf, sizeof buf) > 0) {
-        }
-    }
-    int master = -1, slave = -1;
-    QString path;
-};
 
 // Between runs: let the window paint and empty the terminal, outside the timing.
-void settle(Pty &pty)
+void settle(TestPty &pty)
 {
     QCoreApplication::processEvents();
     pty.drain();
 }
 
-Figures timeRuns(WindowProbe &p, Pty &pty, int runs)
+Figures timeRuns(WindowProbe &p, TestPty &pty, int runs)
 {
     std::vector<double> ms, hz;
     for (int i = 0; i < 5; ++i) {
@@ -298,7 +273,7 @@ int runsMode(const QStringList &args)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     writeSettings(dir.filePath(QStringLiteral("settings.ini")));
-    Pty pty;
+    TestPty pty;
     if (pty.master < 0) {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;

@@ -12,6 +12,7 @@
 #   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
 #   e2e_main_window           id of the shown "Lumivex" window (empty if none)
 #   e2e_tray_icon             id of the program's icon embedded in the tray (empty if none)
+#   e2e_quit_from_tray        choose "&Quit" in the tray menu; waits for the end, returns its exit code
 #   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
 #   e2e_settings KEY=VALUE... write settings.ini in $WORK
 #   e2e_port_name             a /dev name unique to this test run
@@ -150,4 +151,15 @@ e2e_close() {
         e2e_wait 2 bash -c "xwininfo -id $1 2>/dev/null | grep -q IsUnMapped" && return 0
     done
     return 0
+}
+
+e2e_quit_from_tray() {
+    local icon
+    icon=$(e2e_tray_icon) || fail "no tray icon to quit from"
+    xdotool mousemove --window "$icon" 8 8 click 3
+    sleep 0.8
+    # "&Quit" is the menu's last entry.
+    xdotool key Up Return
+    e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
+    wait "$LUMIVEX_PID"
 }

@@ -52,12 +52,7 @@ e2e_wait 5 grep -qx "WorkMode=1" "$ini" || fail "ctrl+alt+m did not store WorkMo
 # Hide the window and quit from the tray menu.
 e2e_close "$win"
 sleep 0.8
-icon=$(e2e_tray_icon)
-xdotool mousemove --window "$icon" 8 8 click 3
-sleep 0.8
-xdotool key Up Return
-e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
-wait "$LUMIVEX_PID"; rc=$?
+e2e_quit_from_tray; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after &Quit"
 [ "$(size)" = 0 ] || fail "frames were sent before the restart"
 cp "$ini" "$WORK/saved.ini"

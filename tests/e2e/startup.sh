@@ -28,12 +28,7 @@ sleep 0.5
 kill -0 "$LUMIVEX_PID" || fail "closing the window ended the program"
 
 # "&Quit" from the tray menu ends it with exit code 0
-icon=$(e2e_tray_icon)
-xdotool mousemove --window "$icon" 8 8 click 3
-sleep 0.8
-xdotool key Up Return
-e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
-wait "$LUMIVEX_PID"; rc=$?
+e2e_quit_from_tray; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after &Quit, expected 0"
 
 # --- Channels in the file: starts silently in the tray

@@ -28,7 +28,9 @@ struct Sums
 // another process (the X server wrote them into shared memory, often on the
 // other core), and a zone's rows are short pieces of long screen rows, which
 // the processor's own prefetching hardly follows: asking for a few rows ahead
-// keeps several transfers going at once.
+// keeps several transfers going at once. The fetch is marked non-temporal:
+// each pixel is read once per frame, and lines that do not linger in this
+// core's caches are cheaper for the server to overwrite on the next frame.
 constexpr int RowsAhead = 4;
 constexpr qsizetype CacheLine = 64;
 
@@ -44,7 +46,7 @@ Sums sumArea(const uchar *first, qsizetype stride, int width, int height)
         if (y + RowsAhead < height) {
             const uchar *ahead = first + (y + RowsAhead) * stride;
             for (qsizetype o = 0; o < rowBytes; o += CacheLine)
-                __builtin_prefetch(ahead + o);
+                __builtin_prefetch(ahead + o, 0, 0);
         }
         const auto *px = reinterpret_cast<const uint32_t *>(first + y * stride);
         uint32_t sr = 0, sg = 0, sb = 0;

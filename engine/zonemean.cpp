@@ -29,8 +29,9 @@ struct Sums
 // other core), and a zone's rows are short pieces of long screen rows, which
 // the processor's own prefetching hardly follows: asking for a few rows ahead
 // keeps several transfers going at once. The fetch is marked non-temporal:
-// each pixel is read once per frame, and lines that do not linger in this
-// core's caches are cheaper for the server to overwrite on the next frame.
+// the sums read each pixel once, and while the window is hidden nothing else
+// reads them, so lines that do not linger in this core's caches are cheaper
+// for the server to overwrite on the next frame.
 constexpr int RowsAhead = 4;
 constexpr qsizetype CacheLine = 64;
 

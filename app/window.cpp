@@ -4,10 +4,12 @@
 #include "device/abstractserial.h"
 #include "engine/capture.h"
 #include "hotkeys/globalshortcutmanager.h"
+#include "hotkeys/portalshortcuts.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -152,6 +154,8 @@ Window::Window()
     trayIcon->show();
     screenshot = QPixmap();
     shootScreen();
+
+    createControlInterface();
 }
 
 // The port, the settings object and the frame buffer live until the process
@@ -173,6 +177,17 @@ void Window::closeEvent(QCloseEvent *event)
 
 void Window::registerHotKeys()
 {
+    // A Wayland session grabs no keys for the whole desktop: there the desktop
+    // portal is asked for the two shortcuts instead, once, at start.
+    if (PortalShortcuts::wanted(QGuiApplication::platformName())) {
+        portalShortcuts = new PortalShortcuts(this);
+        portalShortcuts->add(QStringLiteral("lights-on-off"), QStringLiteral("Switch the lights on or off"),
+                             hotkeyLineEdit->text(), this, SLOT(switchLumivex()));
+        portalShortcuts->add(QStringLiteral("next-mode"), QStringLiteral("Switch to the next light mode"),
+                             hotkeyModeLineEdit->text(), this, SLOT(switchMode()));
+        portalShortcuts->bind();
+        return;
+    }
     GlobalShortcutManager::connect(QKeySequence(hotkeyLineEdit->text()), this, SLOT(switchLumivex()));
     GlobalShortcutManager::connect(QKeySequence(hotkeyModeLineEdit->text()), this, SLOT(switchMode()));
 }

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "engine/moodlamp.h"
+#include "app/trayhost.h"
 #include "engine/runcontrol.h"
 
 class QAction;
@@ -45,6 +46,8 @@ class QTimer;
 class QWidget;
 
 class AbstractSerial;
+class LightsControl;
+class PortalShortcuts;
 class SerialDeviceEnumerator;
 class ScreenCapture;
 
@@ -89,6 +92,7 @@ private:
     void createActions();
     void createTrayIcon();
     void registerHotKeys();
+    void createControlInterface();
     void setActionsForLights(bool on);
 
     // The lights' state as the tray and the flag show it, and applying a new one.
@@ -196,6 +200,13 @@ private:
     QSystemTrayIcon *trayIcon = nullptr;
     int trayState = 0;  // the picture setIcon() last showed
     QMenu *trayIconMenu = nullptr;
+    // Looked up once, when the icon is made: what a click on it does depends on it.
+    TrayHost::Kind trayKind = TrayHost::Kind::XEmbed;
+
+    // The hot keys of a Wayland session (the X11 ones live in GlobalShortcutManager).
+    PortalShortcuts *portalShortcuts = nullptr;
+    // The program's interface on the session bus.
+    LightsControl *control = nullptr;
 
     // The one timer of the refresh loop. Every scheduling restarts it, so a
     // run started directly (switching on) replaces a pending one: only one

@@ -1,6 +1,8 @@
 // Tray icon, its menu and the four actions.
 #include "app/window.h"
 
+#include "app/lightscontrol.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -34,6 +36,7 @@ void Window::createTrayIcon()
 
     trayIcon = new QSystemTrayIcon(this);
     trayIcon->setContextMenu(trayIconMenu);
+    trayKind = TrayHost::detect();
 }
 
 void Window::setIcon(int index)
@@ -59,11 +62,14 @@ void Window::setIcon(int index)
     trayIcon->setIcon(icon);
     trayIcon->setToolTip(tip);
     trayState = index;
+    if (control)
+        control->setTrayIcon(index);
 }
 
 void Window::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::DoubleClick)
+    // A double-click on an XEmbed tray; the one activation a StatusNotifierItem host sends.
+    if (TrayHost::togglesLights(trayKind, reason))
         switchLumivex();
 }
 

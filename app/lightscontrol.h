@@ -1,0 +1,69 @@
+// The program's interface on the session bus: scripts, and key bindings of
+// desktops that offer no global shortcuts (sway: bindsym ... exec busctl ...),
+// switch the lights and the mode through it exactly as the tray and the hot
+// keys do.
+//
+//   name       io.github.lumivex.Lumivex
+//   object     /io/github/lumivex/Lumivex
+//   interface  io.github.lumivex.Lumivex
+//     methods     Toggle, SwitchOn, SwitchOff, NextMode
+//     properties  State (s, read): "off", "on" or "error"
+//                 Mode (s, read): "lumivex", "backlight" or "mood-lamp"
+//   org.freedesktop.DBus.Properties.PropertiesChanged when either changes.
+//
+// Only one process owns the name: a second instance runs without it.
+#ifndef LUMIVEX_LIGHTSCONTROL_H
+#define LUMIVEX_LIGHTSCONTROL_H
+
+#include <QObject>
+#include <QString>
+
+class LightsControl : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.lumivex.Lumivex")
+    Q_PROPERTY(QString State READ state)
+    Q_PROPERTY(QString Mode READ mode)
+
+public:
+    static const QString ServiceName;
+    static const QString ObjectPath;
+    static const QString InterfaceName;
+
+    // The property values for a tray picture (1 off, 2 on, 3 error) and a
+    // mode index (0 Lumivex, 1 Backlight, 2 Mood lamp).
+    static QString stateName(int trayIcon);
+    static QString modeName(int modeIndex);
+
+    // The calls go to `window`'s slots switchLumivex(), on_lumivex(),
+    // off_lumivex() and switchMode().
+    explicit LightsControl(QObject *window);
+
+    // Takes the name and puts the object on the session bus. False, and
+    // nothing on the bus, when there is no bus or the name is taken.
+    bool publish();
+    bool isPublished() const { return published; }
+
+    QString state() const { return stateText; }
+    QString mode() const { return modeText; }
+
+public slots:
+    Q_SCRIPTABLE void Toggle();
+    Q_SCRIPTABLE void SwitchOn();
+    Q_SCRIPTABLE void SwitchOff();
+    Q_SCRIPTABLE void NextMode();
+
+    // From the window: the tray picture and the mode index as they are now.
+    void setTrayIcon(int trayIcon);
+    void setModeIndex(int modeIndex);
+
+private:
+    void changed(const QString &property, const QString &value);
+
+    QObject *window;
+    QString stateText;
+    QString modeText;
+    bool published = false;
+};
+
+#endif

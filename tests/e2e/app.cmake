@@ -1,3 +1,4 @@
 # end-to-end tests of app/
 lumivex_add_e2e(e2e_startup startup.sh)
 lumivex_add_e2e(e2e_tray tray.sh)
+lumivex_add_e2e(e2e_control control.sh)

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The program's interface on the session bus on X11: on a private bus with no
+# StatusNotifier watcher (so the icon stays in the XEmbed tray), each method's
+# effect on the frames and on settings.ini, the properties and their change
+# signals, and a second instance that runs without the name.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../wayland/desktop_control_checks.sh"
+
+port=$(e2e_port_name)
+e2e_xvfb 1024x768
+e2e_tray
+e2e_strip "$port" 3
+
+mkdir -m 0700 "$WORK/services"
+cat >"$WORK/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$WORK/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --nofork --config-file="$WORK/bus.conf" >"$WORK/bus.log" 2>&1 &
+E2E_PIDS+=($!)
+e2e_wait 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+
+e2e_settings "ComPort=$port" "Channels=3" "StartMode=3" "WorkMode=1" "Delay=40"
+e2e_start
+e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed in the XEmbed tray"
+pid=$LUMIVEX_PID
+
+CTL_AS=()
+CTL_RAW=$WORK/$port.raw
+CTL_INI=$WORK/settings.ini
+ctl_second() {
+    mkdir "$WORK/second"
+    cp "$WORK/settings.ini" "$WORK/second/"
+    (cd "$WORK/second" && exec "$LUMIVEX_BIN" >"$WORK/second.log" 2>&1) &
+    CTL_SECOND_PID=$!
+    E2E_PIDS+=($CTL_SECOND_PID)
+}
+ctl_run_checks
+
+# the XEmbed tray still wants a double-click: a single click does nothing
+icon=$(e2e_tray_icon)
+before=$(stat -c %s "$CTL_RAW")
+xdotool mousemove --window "$icon" 8 8 click 1
+sleep 1.5
+[ "$(stat -c %s "$CTL_RAW")" = "$before" ] || fail "a single click on the XEmbed tray sent frames"
+kill -0 "$pid" || fail "the program ended"
+echo PASS

@@ -1,0 +1,105 @@
+# The checks of the program's interface on the session bus, the same on X11
+# and on Wayland; sourced by a test that has started the program (lights off,
+# Backlight mode, a strip on its port) on a private session bus. The test sets:
+#   CTL_AS        array: the prefix that runs a bus client as the program's user
+#   CTL_RAW       the strip's byte file
+#   CTL_INI       the program's settings.ini
+#   ctl_second    a function that starts a second instance; its PID in CTL_SECOND_PID
+#   fail          as in the test libraries
+CTL_NAME=io.github.lumivex.Lumivex
+CTL_PATH=/io/github/lumivex/Lumivex
+
+ctl_call() { "${CTL_AS[@]}" busctl --user call "$CTL_NAME" "$CTL_PATH" "$CTL_NAME" "$1"; }
+ctl_prop() { "${CTL_AS[@]}" busctl --user get-property "$CTL_NAME" "$CTL_PATH" "$CTL_NAME" "$1"; }
+ctl_prop_is() { [ "$(ctl_prop "$1")" = "s \"$2\"" ]; }
+ctl_size() { stat -c %s "$CTL_RAW"; }
+ctl_wait() {
+    local seconds=$1; shift
+    local deadline=$((SECONDS + seconds))
+    while ! "$@" >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.2
+    done
+}
+ctl_grows() { ctl_wait 15 bash -c "[ \$(stat -c %s '$CTL_RAW') -ge $(($1 + 40)) ]"; }
+ctl_stops() {
+    local stopped
+    sleep 1
+    stopped=$(ctl_size)
+    sleep 1
+    [ "$(ctl_size)" = "$stopped" ] && [ $((stopped % 4)) = 0 ]
+}
+# A PropertiesChanged signal with PROPERTY set to VALUE has been seen.
+ctl_signalled() {
+    grep -A8 'member=PropertiesChanged' "$CTL_SIGNALS" | grep -A3 "string \"$1\"" | grep -q "string \"$2\""
+}
+
+ctl_run_checks() {
+    local before ini_before
+    CTL_SIGNALS=$(dirname "$CTL_INI")/signals.txt
+    ctl_wait 30 ctl_prop State || fail "the interface is not on the bus"
+    "${CTL_AS[@]}" dbus-monitor --session \
+        "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='$CTL_PATH'" \
+        >"$CTL_SIGNALS" 2>&1 &
+    CTL_MONITOR_PID=$!
+    sleep 1
+
+    ctl_prop_is State off || fail "State is $(ctl_prop State) at start"
+    ctl_prop_is Mode backlight || fail "Mode is $(ctl_prop Mode) at start"
+    "${CTL_AS[@]}" busctl --user introspect "$CTL_NAME" "$CTL_PATH" "$CTL_NAME" >"$CTL_SIGNALS.introspect" \
+        || fail "no introspection data"
+    for m in .Toggle .SwitchOn .SwitchOff .NextMode .State .Mode; do
+        grep -q "^\\$m " "$CTL_SIGNALS.introspect" || fail "introspection lacks $m"
+    done
+    ini_before=$(cat "$CTL_INI")
+
+    # SwitchOn: frames flow, State on, signalled
+    ctl_call SwitchOn || fail "SwitchOn failed"
+    ctl_grows 0 || fail "no frames after SwitchOn"
+    ctl_prop_is State on || fail "State is $(ctl_prop State) after SwitchOn"
+    ctl_wait 10 ctl_signalled State on || fail "no PropertiesChanged for State on"
+    # SwitchOn again changes nothing; SwitchOff stops the frames
+    ctl_call SwitchOn || fail "SwitchOn failed"
+    ctl_call SwitchOff || fail "SwitchOff failed"
+    ctl_stops || fail "frames still arrive after SwitchOff"
+    ctl_prop_is State off || fail "State is $(ctl_prop State) after SwitchOff"
+    ctl_wait 10 ctl_signalled State off || fail "no PropertiesChanged for State off"
+
+    # Toggle: on, then off
+    before=$(ctl_size)
+    ctl_call Toggle || fail "Toggle failed"
+    ctl_grows "$before" || fail "no frames after Toggle"
+    ctl_prop_is State on || fail "State is $(ctl_prop State) after Toggle"
+    ctl_call Toggle || fail "Toggle failed"
+    ctl_stops || fail "frames still arrive after the second Toggle"
+    ctl_prop_is State off || fail "State is $(ctl_prop State) after the second Toggle"
+    # switching wrote nothing, as from the tray
+    [ "$(cat "$CTL_INI")" = "$ini_before" ] || fail "switching the lights changed settings.ini"
+
+    # NextMode: 1 -> 2 -> 0 -> 1, written at once, signalled
+    ctl_call NextMode || fail "NextMode failed"
+    ctl_wait 10 grep -qx "WorkMode=2" "$CTL_INI" || fail "WorkMode is not 2 after NextMode"
+    ctl_prop_is Mode mood-lamp || fail "Mode is $(ctl_prop Mode) after NextMode"
+    ctl_wait 10 ctl_signalled Mode mood-lamp || fail "no PropertiesChanged for Mode mood-lamp"
+    ctl_call NextMode
+    ctl_wait 10 grep -qx "WorkMode=0" "$CTL_INI" || fail "WorkMode is not 0 after NextMode"
+    ctl_prop_is Mode lumivex || fail "Mode is $(ctl_prop Mode) after the second NextMode"
+    ctl_call NextMode
+    ctl_wait 10 grep -qx "WorkMode=1" "$CTL_INI" || fail "WorkMode is not 1 after NextMode"
+    ctl_wait 10 ctl_signalled Mode backlight || fail "no PropertiesChanged for Mode backlight"
+
+    # a second instance runs without the name; the first keeps it and still answers
+    local owner
+    owner=$("${CTL_AS[@]}" busctl --user status "$CTL_NAME" | sed -n 's/^PID=//p')
+    ctl_second
+    sleep 4
+    kill -0 "$CTL_SECOND_PID" || fail "the second instance ended"
+    [ "$("${CTL_AS[@]}" busctl --user status "$CTL_NAME" | sed -n 's/^PID=//p')" = "$owner" ] \
+        || fail "the name changed hands"
+    before=$(ctl_size)
+    ctl_call SwitchOn || fail "SwitchOn failed with a second instance running"
+    ctl_grows "$before" || fail "no frames from the first instance after SwitchOn"
+    ctl_call SwitchOff
+    kill "$CTL_SECOND_PID"
+    kill "$CTL_MONITOR_PID"
+}

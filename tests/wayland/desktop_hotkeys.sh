@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Hot keys on a Wayland desktop, through the real desktop portal's global
+# shortcuts and a back end of the tests' own: the back end is offered the two
+# shortcuts with the preferred triggers made from the Hotkey and HotkeyMode
+# settings, and its activation of each switches the lights and cycles the mode
+# (WorkMode written at once, as with the X11 hot key).
+. "$(dirname "$0")/desktop_session.sh"
+
+port=ttyLvxH$$
+desk_bus
+desk_sway
+desk_tray
+desk_portal
+desk_strip "$port" 3
+desk_settings "ComPort=$port" "Channels=3" "StartMode=3" "WorkMode=1" "Delay=40" \
+    "Hotkey=Ctrl+Shift+L" "HotkeyMode=Meta+F9"
+desk_start
+ini=$WORK/settings.ini
+
+desk_wait 30 grep -q '^bound next-mode' "$WORK/shortcuts.log" || fail "no shortcuts were bound"
+grep -qx 'bound lights-on-off CTRL+SHIFT+l | .*' "$WORK/shortcuts.log" \
+    || fail "the on/off shortcut was not offered as CTRL+SHIFT+l"
+grep -qx 'bound next-mode LOGO+F9 | .*' "$WORK/shortcuts.log" \
+    || fail "the mode shortcut was not offered as LOGO+F9"
+[ "$(grep -c '^bound ' "$WORK/shortcuts.log")" = 2 ] || fail "not exactly two shortcuts bound"
+desk_wait 10 grep -q 'Hot keys bound through the desktop portal:' "$WORK/lumivex.log" \
+    || fail "the program did not say that its hot keys are bound"
+
+# on/off: frames flow, then stop
+sleep 1
+[ "$(desk_frames)" = 0 ] || fail "frames before any shortcut was pressed"
+desk_press lights-on-off || fail "the back end could not press lights-on-off"
+desk_frames_grow 0 || fail "no frames after the on/off shortcut"
+desk_press lights-on-off
+desk_frames_stop || fail "frames still arrive after the on/off shortcut again"
+tail -c 4 "$DESK_RAW" | od -An -tu1 | grep -q '255 *168 *168 *168' || fail "the frames were not backlight frames"
+
+# next mode: 1 -> 2 -> 0 -> 1, each written at once
+for mode in 2 0 1; do
+    desk_press next-mode || fail "the back end could not press next-mode"
+    desk_wait 10 grep -qx "WorkMode=$mode" "$ini" || fail "WorkMode is not $mode after the mode shortcut"
+done
+grep -qx "Hotkey=Ctrl+Shift+L" "$ini" && grep -qx "Delay=40" "$ini" || fail "the mode shortcut lost other settings"
+
+# the keys never showed the window
+desk_user swaymsg -t get_tree | grep -q '"name": "Lumivex"' && fail "a shortcut showed the window"
+kill -0 "$LUMIVEX_PID" || fail "the program ended"
+echo PASS

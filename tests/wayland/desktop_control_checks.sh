@@ -9,9 +9,18 @@
 CTL_NAME=io.github.lumivex.Lumivex
 CTL_PATH=/io/github/lumivex/Lumivex
 
-ctl_call() { "${CTL_AS[@]}" busctl --user call "$CTL_NAME" "$CTL_PATH" "$CTL_NAME" "$1"; }
-ctl_prop() { "${CTL_AS[@]}" busctl --user get-property "$CTL_NAME" "$CTL_PATH" "$CTL_NAME" "$1"; }
-ctl_prop_is() { [ "$(ctl_prop "$1")" = "s \"$2\"" ]; }
+# dbus-send, not busctl: it comes with the bus itself, busctl only with systemd.
+ctl_send() { "${CTL_AS[@]}" dbus-send --session --print-reply=literal "$@"; }
+ctl_call() { ctl_send --dest="$CTL_NAME" "$CTL_PATH" "$CTL_NAME.$1" >/dev/null; }
+ctl_prop() {
+    ctl_send --dest="$CTL_NAME" "$CTL_PATH" org.freedesktop.DBus.Properties.Get \
+        string:"$CTL_NAME" string:"$1" | awk '{print $2}'
+}
+ctl_prop_is() { [ "$(ctl_prop "$1")" = "$2" ]; }
+ctl_owner() {
+    ctl_send --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:"$CTL_NAME" | awk '{print $2}'
+}
 ctl_size() { stat -c %s "$CTL_RAW"; }
 ctl_wait() {
     local seconds=$1; shift
@@ -46,10 +55,12 @@ ctl_run_checks() {
 
     ctl_prop_is State off || fail "State is $(ctl_prop State) at start"
     ctl_prop_is Mode backlight || fail "Mode is $(ctl_prop Mode) at start"
-    "${CTL_AS[@]}" busctl --user introspect "$CTL_NAME" "$CTL_PATH" "$CTL_NAME" >"$CTL_SIGNALS.introspect" \
-        || fail "no introspection data"
-    for m in .Toggle .SwitchOn .SwitchOff .NextMode .State .Mode; do
-        grep -q "^\\$m " "$CTL_SIGNALS.introspect" || fail "introspection lacks $m"
+    ctl_send --dest="$CTL_NAME" "$CTL_PATH" org.freedesktop.DBus.Introspectable.Introspect \
+        >"$CTL_SIGNALS.introspect" || fail "no introspection data"
+    for m in 'method name="Toggle"' 'method name="SwitchOn"' 'method name="SwitchOff"' \
+        'method name="NextMode"' 'property name="State" type="s" access="read"' \
+        'property name="Mode" type="s" access="read"'; do
+        grep -qF "<$m" "$CTL_SIGNALS.introspect" || fail "introspection lacks $m"
     done
     ini_before=$(cat "$CTL_INI")
 
@@ -90,11 +101,11 @@ ctl_run_checks() {
 
     # a second instance runs without the name; the first keeps it and still answers
     local owner
-    owner=$("${CTL_AS[@]}" busctl --user status "$CTL_NAME" | sed -n 's/^PID=//p')
+    owner=$(ctl_owner)
     ctl_second
     sleep 4
     kill -0 "$CTL_SECOND_PID" || fail "the second instance ended"
-    [ "$("${CTL_AS[@]}" busctl --user status "$CTL_NAME" | sed -n 's/^PID=//p')" = "$owner" ] \
+    [ -n "$owner" ] && [ "$(ctl_owner)" = "$owner" ] \
         || fail "the name changed hands"
     before=$(ctl_size)
     ctl_call SwitchOn || fail "SwitchOn failed with a second instance running"

@@ -36,7 +36,7 @@ if [ "$(id -u)" = 0 ]; then
 else
     DESK_USER=$(id -un)
 fi
-for tool in sway dbus-daemon busctl /usr/bin/python3 /usr/libexec/xdg-desktop-portal; do
+for tool in sway dbus-daemon dbus-send /usr/bin/python3 /usr/libexec/xdg-desktop-portal; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (scripts/deps)" >&2; exit 77; }
 done
 

@@ -178,10 +178,8 @@ void PortalShortcuts::portalActivated(const QDBusObjectPath &session, const QStr
     if (!bound || session.path() != sessionHandle)
         return;
     for (const Shortcut &s : shortcuts) {
-        if (s.id == id) {
+        if (s.id == id)
             emit s.relay->triggered();
-            emit activated(id);
-        }
     }
 }
 

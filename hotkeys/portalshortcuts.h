@@ -52,12 +52,6 @@ public:
     // or a failure, one when the portal offers no global shortcuts.
     void bind();
 
-    bool isBound() const { return bound; }
-
-signals:
-    // After each activation of the shortcut `id`.
-    void activated(const QString &id);
-
 private slots:
     void versionRead(QDBusPendingCallWatcher *call);
     void sessionCreated(uint response, const QVariantMap &results);

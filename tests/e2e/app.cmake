@@ -2,3 +2,4 @@
 lumivex_add_e2e(e2e_startup startup.sh)
 lumivex_add_e2e(e2e_tray tray.sh)
 lumivex_add_e2e(e2e_control control.sh)
+lumivex_add_e2e(e2e_tray_sni tray_sni.sh)

@@ -11,26 +11,7 @@ e2e_xvfb 1024x768
 e2e_tray
 e2e_strip "$port" 3
 
-mkdir -m 0700 "$WORK/services"
-cat >"$WORK/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$WORK/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --nofork --config-file="$WORK/bus.conf" >"$WORK/bus.log" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+e2e_session_bus
 
 e2e_settings "ComPort=$port" "Channels=3" "StartMode=3" "WorkMode=1" "Delay=40"
 e2e_start

@@ -16,6 +16,8 @@
 #   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
 #   e2e_settings KEY=VALUE... write settings.ini in $WORK
 #   e2e_port_name             a /dev name unique to this test run
+#   e2e_session_bus           a private session bus (nothing started on demand); exports
+#                             DBUS_SESSION_BUS_ADDRESS
 #   fail MESSAGE              end the test as failed
 #
 # Never name a port the machine lists itself (ttyS0 is the console): tests that
@@ -162,4 +164,27 @@ e2e_quit_from_tray() {
     xdotool key Up Return
     e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
     wait "$LUMIVEX_PID"
+}
+
+e2e_session_bus() {
+    mkdir -m 0700 "$WORK/services"
+    cat >"$WORK/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$WORK/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --nofork --config-file="$WORK/bus.conf" >"$WORK/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
 }

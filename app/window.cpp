@@ -181,9 +181,9 @@ void Window::registerHotKeys()
     // portal is asked for the two shortcuts instead, once, at start.
     if (PortalShortcuts::wanted(QGuiApplication::platformName())) {
         portalShortcuts = new PortalShortcuts(this);
-        portalShortcuts->add(QStringLiteral("lights-on-off"), QStringLiteral("Switch the lights on or off"),
+        portalShortcuts->add(QStringLiteral("lights-on-off"), tr("Switch the lights on or off"),
                              hotkeyLineEdit->text(), this, SLOT(switchLumivex()));
-        portalShortcuts->add(QStringLiteral("next-mode"), QStringLiteral("Switch to the next light mode"),
+        portalShortcuts->add(QStringLiteral("next-mode"), tr("Switch to the next light mode"),
                              hotkeyModeLineEdit->text(), this, SLOT(switchMode()));
         portalShortcuts->bind();
         return;

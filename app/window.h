@@ -3,7 +3,7 @@
 // icon, and every slot through which the lights are driven.
 //
 // The members are defined in the folder of the subsystem they belong to:
-//   app/       construction, close behaviour, tray icon and actions
+//   app/       construction, close behaviour, tray icon and actions, the bus interface
 //   engine/    run control, sampling, backlight and mood lamp, preview, colours panel
 //   zones/     zone geometry and the Area tab
 //   device/    hardware panel, port dump, opening and closing the port

@@ -4,7 +4,8 @@
 #   CTL_AS        array: the prefix that runs a bus client as the program's user
 #   CTL_RAW       the strip's byte file
 #   CTL_INI       the program's settings.ini
-#   ctl_second    a function that starts a second instance; its PID in CTL_SECOND_PID
+#   ctl_second    a function that starts a second instance, logging to second.log beside
+#                 CTL_INI; its PID in CTL_SECOND_PID
 #   fail          as in the test libraries
 CTL_NAME=io.github.lumivex.Lumivex
 CTL_PATH=/io/github/lumivex/Lumivex
@@ -107,6 +108,8 @@ ctl_run_checks() {
     kill -0 "$CTL_SECOND_PID" || fail "the second instance ended"
     [ -n "$owner" ] && [ "$(ctl_owner)" = "$owner" ] \
         || fail "the name changed hands"
+    grep -qiE 'd-?bus|io\.github\.lumivex' "$(dirname "$CTL_INI")/second.log" \
+        && fail "the second instance did not run without the interface silently"
     before=$(ctl_size)
     ctl_call SwitchOn || fail "SwitchOn failed with a second instance running"
     ctl_grows "$before" || fail "no frames from the first instance after SwitchOn"

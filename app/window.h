@@ -22,8 +22,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/moodlamp.h"
 #include "app/trayhost.h"
+#include "engine/moodlamp.h"
 #include "engine/runcontrol.h"
 
 class QAction;

@@ -22,6 +22,7 @@ line() { stty -F "/dev/$port" -a; }
 
 e2e_start
 e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed"
+e2e_wait 15 e2e_main_window || fail "the window is not shown on a first start"
 icon=$(e2e_tray_icon)
 xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
 e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 250 ]" || fail "no frames on $port after switching on"
@@ -32,6 +33,9 @@ grep -qw 'cs8' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not
 # Frames of 1 + 24 bytes, each beginning with 0xFF.
 frames=$(head -c 250 "$raw" | od -An -v -tu1 -w25 | awk '$1 != 255 || NF != 25 { bad++ } END { print bad + 0 }')
 [ "$frames" = 0 ] || fail "$frames of the first ten frames are not whole"
+# The first start shows the window; hide it before using the tray menu.
+e2e_close "$(e2e_main_window)"
+sleep 0.8
 e2e_quit_from_tray; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after &Quit"
 

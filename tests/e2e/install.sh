@@ -38,7 +38,7 @@ config="$WORK/my config \$(touch x) 'q'"
 elsewhere="$WORK/elsewhere"
 mkdir -p "$elsewhere"
 start_from_menu() {
-    (cd "$elsewhere" && exec env PATH="$prefix/bin:$PATH" "$@" $command >"$WORK/lumivex.log" 2>&1) &
+    (cd "$elsewhere" && exec env "$@" PATH="$prefix/bin:$PATH" $command >"$WORK/lumivex.log" 2>&1) &
     LUMIVEX_PID=$!
     E2E_PIDS+=($LUMIVEX_PID)
 }
@@ -56,14 +56,17 @@ xdotool key ctrl+alt+m
 e2e_wait 10 grep -qx "WorkMode=1" "$config/lumivex/settings.ini" || fail "WorkMode=1 not stored in $config/lumivex"
 [ ! -e "$elsewhere/settings.ini" ] || fail "settings.ini was written in the starting folder"
 [ ! -e "$elsewhere/x" ] && [ ! -e "$config/lumivex/x" ] || fail "the folder's name was run as a command"
+e2e_close "$(e2e_main_window)"
+sleep 0.8
 e2e_quit_from_tray; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after &Quit"
 
-# Again without XDG_CONFIG_HOME: ~/.config/lumivex, here the same folder. The
-# file stored there is read: Channels makes this no first run, so no window.
+# Again without XDG_CONFIG_HOME: ~/.config/lumivex, where the folder made
+# above is moved. The file stored there is read: Channels makes this no first
+# run, so no window.
 echo "Channels=24" >>"$config/lumivex/settings.ini"
 mkdir -p "$WORK/home"
-ln -s "$config" "$WORK/home/.config"
+mv "$config" "$WORK/home/.config"
 start_from_menu -u XDG_CONFIG_HOME HOME="$WORK/home"
 e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed on the second start"
 grep -qF "Settings file:  \"$WORK/home/.config/lumivex/settings.ini\"" "$WORK/lumivex.log" \

@@ -26,8 +26,11 @@ done
 e2e_xvfb 1024x768
 e2e_tray
 LUMIVEX_BIN="$root/usr/bin/lumivex"
+e2e_settings "Channels=24"
 e2e_start
 e2e_wait 15 e2e_tray_icon || fail "the packaged program's tray icon did not embed"
+e2e_wait 10 grep -q "end load settings" "$WORK/lumivex.log" || fail "the packaged program did not load its settings"
+sleep 1
 e2e_quit_from_tray; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after &Quit"
 echo PASS

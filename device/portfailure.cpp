@@ -1,14 +1,6 @@
 #include "device/portfailure.h"
 
-#include "device/serialdeviceenumerator.h"
-
 #include <QCoreApplication>
-#include <QFile>
-
-#include <cerrno>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace PortFailure {
 
@@ -70,37 +62,6 @@ QString devicePath(const QString &port)
         || port.startsWith(QLatin1String("../")))
         return port;
     return QStringLiteral("/dev/") + port;
-}
-
-Facts probe(const QString &port, const QString &systemError, bool lost)
-{
-    Facts f;
-    f.port = port;
-    f.systemError = systemError;
-    f.lost = lost;
-    if (port.isEmpty())
-        return f;
-
-    const QString path = devicePath(port);
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    f.exists = ::stat(native.constData(), &st) == 0;  // follows a link to where it points
-    if (!f.exists)
-        return f;
-
-    f.holderPid = SerialDeviceEnumerator::portLockHolder(path);
-    if (f.holderPid > 0) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(f.holderPid));
-        if (comm.open(QIODevice::ReadOnly))
-            f.holderName = QString::fromLocal8Bit(comm.readAll()).trimmed();
-    }
-    f.busyError = systemError == qt_error_string(EBUSY);
-
-    f.denied = ::access(native.constData(), W_OK) != 0 && errno == EACCES;
-    if (const group *g = ::getgrgid(st.st_gid))
-        f.group = QString::fromLocal8Bit(g->gr_name);
-    f.groupMayWrite = (st.st_mode & S_IWGRP) != 0;
-    return f;
 }
 
 } // namespace PortFailure

@@ -417,6 +417,19 @@ private slots:
         QTest::newRow("port that is not there") << "ComPort" << NoSuchPort << -1;
     }
 
+    // An empty ComPort (saved while no port was listed) names no port: the
+    // port a first start offers stays current, as with no key at all.
+    void emptyStoredPortKeepsTheFirstStartPort()
+    {
+        writeFile({QStringLiteral("ComPort=")});
+        Window w;
+        WindowProbe p(w);
+        QStringList listed;
+        for (int i = 0; i < p.port()->count(); ++i)
+            listed << p.port()->itemText(i);
+        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed));
+    }
+
     void combosFoundByExactText()
     {
         QFETCH(QString, key);

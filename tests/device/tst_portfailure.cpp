@@ -254,7 +254,7 @@ private slots:
         QVERIFY(childDir.isValid());
         QFile::setPermissions(childDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                                   | QFile::ExeOther | QFile::WriteOther | QFile::WriteGroup);
+                                                   | QFile::ExeOther);
         const QString binary = childDir.filePath(QStringLiteral("tst_portfailure"));
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), binary));
         writeSettings(childDir.path(), name);

@@ -143,6 +143,7 @@ Window::Window()
     connect(greenSlider, SIGNAL(sliderReleased()), this, SLOT(saveColorSettings()));
     connect(blueSlider, SIGNAL(sliderReleased()), this, SLOT(saveColorSettings()));
     connect(thresholdSlider, SIGNAL(sliderReleased()), this, SLOT(saveColorSettings()));
+    connectColourSaving();
     connect(modeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(saveColorSettings()));
     connect(modeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeMode()));
     connect(applyButton, SIGNAL(clicked()), this, SLOT(saveSettings()));

@@ -105,6 +105,7 @@ private:
     void scheduleNext();
     void runProducer(int mode);
     void createColorsGroupBox();
+    void connectColourSaving();
     void zoneColor(QRect rect, int zb);
     int thresholdClamp(int v) const;
     void updatePreview();
@@ -121,6 +122,8 @@ private:
     void openSerialDevice();
     void closeSerialDevice();
     void onSerialDeviceGone(const QString &reason);
+    // Opening failed: the tray's error state says which port and why.
+    void showOpenFailure(const QString &systemError);
 
     // settings/
     void createAdvancedGroupBox();
@@ -164,6 +167,9 @@ private:
     QStringList portsListed;        // the last list of ports delivered
     bool portComboFilled = false;   // a port list has filled the combo once
     bool portListUpdating = false;  // the combo is being brought in line with a port list
+    // Why the port last failed, for the error state's tooltip; empty while
+    // nothing has failed since the port last opened.
+    QString portFailure;
 
     QGroupBox *advancedGroupBox = nullptr;
     QComboBox *screenComboBox = nullptr;

@@ -55,6 +55,8 @@ void Window::setIcon(int index)
     case 3:
         icon = QIcon(QStringLiteral(":/images/error.png"));
         tip = tr("Error");
+        if (!portFailure.isEmpty())
+            tip += QLatin1Char('\n') + portFailure;
         break;
     default:
         break;

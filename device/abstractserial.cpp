@@ -40,6 +40,11 @@ bool AbstractSerial::open(QIODevice::OpenMode mode)
     return port->open(mode);
 }
 
+QString AbstractSerial::errorString() const
+{
+    return port->errorString();
+}
+
 bool AbstractSerial::isOpen() const
 {
     return port->isOpen();

@@ -37,6 +37,8 @@ public:
     bool isOpen() const;
     QIODevice::OpenMode openMode() const;
     void close();
+    // The serial layer's text for the last failure (of open(), for instance).
+    QString errorString() const;
 
     // Each answers whether the port took the value; a refused value leaves the
     // previous one in force. All refuse while the port is closed.

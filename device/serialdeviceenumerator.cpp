@@ -311,15 +311,35 @@ QString SerialDeviceEnumerator::lockFileName(const QString &devicePath)
 
 bool SerialDeviceEnumerator::lockIsHeld(const QString &lockFilePath)
 {
+    return lockHolder(lockFilePath) > 0;
+}
+
+qint64 SerialDeviceEnumerator::lockHolder(const QString &lockFilePath)
+{
     QFile f(lockFilePath);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return 0;
     // Qt's lock files start with the PID on a line of its own; the older
     // UUCP-style ones hold the PID alone, in text padded with blanks.
     bool ok = false;
     const qint64 pid = QString::fromLatin1(f.readLine(64)).trimmed().toLongLong(&ok);
     if (!ok || pid <= 0 || pid > INT_MAX)
-        return false;
+        return 0;
     // A lock left by a process that has ended is stale: the port is free.
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM ? pid : 0;
+}
+
+qint64 SerialDeviceEnumerator::portLockHolder(const QString &devicePath)
+{
+    QStringList paths{QDir::cleanPath(devicePath)};
+    const QString target = readLink(devicePath);
+    if (!target.isEmpty())
+        paths << absoluteTarget(target);
+    for (const QString &path : paths) {
+        for (const QString &dir : LockDirs) {
+            if (const qint64 pid = lockHolder(dir + QLatin1Char('/') + lockFileName(path)))
+                return pid;
+        }
+    }
+    return 0;
 }

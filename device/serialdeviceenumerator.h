@@ -77,6 +77,12 @@ public:
     static QString lockFileName(const QString &devicePath);
     // A lock file names a process that is still running.
     static bool lockIsHeld(const QString &lockFilePath);
+    // The running process a lock file names; 0 when none does (no file, no
+    // number, or a stale lock).
+    static qint64 lockHolder(const QString &lockFilePath);
+    // The running process that holds the lock of a device node, looked for
+    // under the node's own name and, for a link, under its target's; 0 for none.
+    static qint64 portLockHolder(const QString &devicePath);
 
 signals:
     void hasChanged(const QStringList &list);

@@ -4,6 +4,8 @@
 #include "app/debugline.h"
 #include "device/abstractserial.h"
 #include "device/devicereport.h"
+#include "device/portchoice.h"
+#include "device/portfailure.h"
 #include "device/serialdeviceenumerator.h"
 #include "device/serialnames.h"
 
@@ -98,9 +100,10 @@ void Window::createHardwareGroupBox()
 
 // Each list is the full, sorted set of ports present. The combo is brought in
 // line with it: vanished ports leave, new ones come in at their sorted place,
-// the others keep their items. The first list fills the empty combo and, as
-// at start, its first port becomes current; after that the current item is
-// the chosen port when it is listed and none when it is not.
+// the others keep their items. The first list fills the empty combo and its
+// first-start port (a USB adapter before the others) becomes current; the
+// settings then choose the stored port, if any. After that the current item
+// is the chosen port when it is listed and none when it is not.
 void Window::slotPrintAllDevices(QStringList list)
 {
     const QIcon cpuIcon(QStringLiteral(":/images/cpu.png"));
@@ -149,7 +152,8 @@ void Window::slotPrintAllDevices(QStringList list)
 
     int current = -1;
     if (!portComboFilled && chosenPort.isEmpty())
-        current = list.isEmpty() ? -1 : portComboBox->findText(list.first(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        current = list.isEmpty() ? -1
+                                 : portComboBox->findText(PortChoice::firstStart(list), Qt::MatchExactly | Qt::MatchCaseSensitive);
     else if (!chosenPort.isEmpty())
         current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
     portComboBox->setCurrentIndex(current);
@@ -167,9 +171,10 @@ void Window::openSerialDevice()
     serialPort->setDeviceName(portComboBox->currentText());
     if (!serialPort->open(QIODevice::WriteOnly)) {
         DeviceReport::openFailed(serialPort->deviceName()).debug();
-        setIcon(3);
+        showOpenFailure(serialPort->errorString());
         return;
     }
+    portFailure.clear();
     DeviceReport::opened(serialPort->deviceName(), serialPort->openModeName()).debug();
 
     const auto report = [this](const QString &heading) {
@@ -228,6 +233,16 @@ void Window::closeSerialDevice()
 void Window::onSerialDeviceGone(const QString &reason)
 {
     DeviceReport::deviceLost(serialPort->deviceName(), reason).debug();
+    portFailure = PortFailure::describe(PortFailure::probe(serialPort->deviceName(), reason, true));
     // The same stop as a frame that finds the port closed.
     applyLights(RunControl::portLost(lights()));
+}
+
+void Window::showOpenFailure(const QString &systemError)
+{
+    // With no current item the device name is empty; a chosen port that is
+    // not listed (a stored adapter that is unplugged) is still named.
+    const QString port = serialPort->deviceName().isEmpty() ? chosenPort : serialPort->deviceName();
+    portFailure = PortFailure::describe(PortFailure::probe(port, systemError));
+    setIcon(3);
 }

@@ -61,6 +61,20 @@ void Window::createColorsGroupBox()
     colorsGroupBox->setLayout(grid);
 }
 
+// A step made with the keyboard, the mouse wheel or a click beside the handle
+// is stored at once, as a released drag is, so that the file always holds
+// what the sliders show. While the handle is held nothing is stored: the
+// release stores the drag's end once.
+void Window::connectColourSaving()
+{
+    for (QSlider *slider : {brightnessSlider, saturationSlider, redSlider, greenSlider, blueSlider, thresholdSlider}) {
+        connect(slider, &QSlider::valueChanged, this, [this, slider] {
+            if (!slider->isSliderDown())
+                saveColorSettings();
+        });
+    }
+}
+
 void Window::changeMode()
 {
     bool threshold, brightSat, hues;

@@ -26,8 +26,11 @@ const Entry entries[KeyCount] = {
     {"Hotkey", QMetaType::QString, QStringLiteral("Ctrl+Alt+F")},
     {"HotkeyMode", QMetaType::QString, QStringLiteral("Ctrl+Alt+M")},
     {"ComPort", QMetaType::QString, ShownText},
-    {"BaudRate", QMetaType::QString, ShownText},
-    {"DataBits", QMetaType::QString, ShownText},
+    // A controller only finds its frames in 8 data bits (with 7 every 0xFF
+    // start byte arrives as 0x7F), and 115200 baud carries a frame in a few
+    // milliseconds; these two are what a first start offers.
+    {"BaudRate", QMetaType::QString, QStringLiteral("115.200")},
+    {"DataBits", QMetaType::QString, QStringLiteral("8 bits")},
     {"StopBits", QMetaType::QString, ShownText},
     {"Parity", QMetaType::QString, ShownText},
     {"FlowControl", QMetaType::QString, ShownText},

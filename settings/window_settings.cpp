@@ -74,11 +74,15 @@ void Window::loadSettings()
             zoneModel->setData(zoneModel->index(r, c), readZone(*settings, r, c), Qt::EditRole);
     }
 
-    selectStoredText(portComboBox, *settings, ComPort);
-    // A saved port that is not plugged in now stays the chosen one: it becomes
-    // current when it appears, and saving keeps its name instead of losing it.
-    if (portComboBox->currentIndex() < 0)
-        chosenPort = readText(*settings, ComPort, QString());
+    // A file that names no port (no key, or an empty one, saved while no port
+    // was listed) keeps the port a first start offers.
+    if (!readText(*settings, ComPort, QString()).isEmpty()) {
+        selectStoredText(portComboBox, *settings, ComPort);
+        // A saved port that is not plugged in now stays the chosen one: it becomes
+        // current when it appears, and saving keeps its name instead of losing it.
+        if (portComboBox->currentIndex() < 0)
+            chosenPort = readText(*settings, ComPort, QString());
+    }
     selectStoredText(baudRateComboBox, *settings, BaudRate);
     selectStoredText(dataBitsComboBox, *settings, DataBits);
     selectStoredText(stopBitsComboBox, *settings, StopBits);

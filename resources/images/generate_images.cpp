@@ -13,6 +13,9 @@
 //     <build dir>/resources/lumivex-generate-images resources/images
 //
 // Then look at the pictures and commit them.
+//
+// With --theme-icons it draws only the program's icon at the sizes of the
+// desktop's icon theme; the build does that for the installed icons.
 
 #include <QByteArray>
 #include <QColor>
@@ -135,9 +138,11 @@ void monitor(QPainter &p, const QRectF &body, qreal standHeight)
     p.drawPath(glint);
 }
 
-QImage lumivexIcon()
+// The program's icon; drawn at 83 × 83 for the window, at other sizes for the
+// desktop's icon theme.
+QImage lumivexIcon(int size = 83)
 {
-    return draw(83, 83, [](QPainter &p) {
+    return draw(size, 83, [](QPainter &p) {
         // The light the strip throws on the wall behind the screen: layers
         // of translucent blue round the case add up to a soft falloff.
         const QRectF body(16, 17, 51, 35);
@@ -462,10 +467,31 @@ bool savePng(const QImage &image, const QDir &dir, const char *name)
 
 } // namespace
 
+// The program's icon at the sizes of the desktop's icon theme, laid out as
+// the theme's folders: <folder>/<N>x<N>/apps/lumivex.png. The build runs this
+// for the installed icons.
+int themeIcons(const char *folder)
+{
+    QDir dir(QString::fromLocal8Bit(folder));
+    bool ok = true;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sub = QStringLiteral("%1x%1/apps").arg(size);
+        if (!dir.mkpath(sub)) {
+            std::fprintf(stderr, "cannot make %s/%s\n", folder, qPrintable(sub));
+            ok = false;
+            continue;
+        }
+        ok = savePng(lumivexIcon(size), QDir(dir.filePath(sub)), "lumivex.png") && ok;
+    }
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--theme-icons")
+        return themeIcons(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder>\n       %s --theme-icons <output folder>\n", argv[0], argv[0]);
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));

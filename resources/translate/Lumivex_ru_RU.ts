@@ -171,5 +171,37 @@
         <source>ms</source>
         <translation>мс</translation>
     </message>
+    <message>
+        <source>No port is chosen: choose one on the Advanced tab.</source>
+        <translation>Порт не выбран: выберите его на вкладке «Дополнительно».</translation>
+    </message>
+    <message>
+        <source>Port %1 does not exist (any more): plug the device in or choose another port.</source>
+        <translation>Порта %1 нет (или больше нет): подключите устройство или выберите другой порт.</translation>
+    </message>
+    <message>
+        <source>Another program holds port %1: %2 (process %3). Close it and switch the lights on again.</source>
+        <translation>Порт %1 занят другой программой: %2 (процесс %3). Закройте её и снова включите подсветку.</translation>
+    </message>
+    <message>
+        <source>Another program holds port %1. Close it and switch the lights on again.</source>
+        <translation>Порт %1 занят другой программой. Закройте её и снова включите подсветку.</translation>
+    </message>
+    <message>
+        <source>You may not open port %1. Join the group &quot;%2&quot; that owns it, then log out and in again.</source>
+        <translation>У вас нет прав открыть порт %1. Вступите в группу «%2», которой он принадлежит, затем выйдите из системы и войдите снова.</translation>
+    </message>
+    <message>
+        <source>You may not open port %1, and its group may not either: ask your administrator.</source>
+        <translation>У вас нет прав открыть порт %1, и у его группы их тоже нет: обратитесь к администратору.</translation>
+    </message>
+    <message>
+        <source>Port %1 failed while in use: %2</source>
+        <translation>Сбой порта %1 во время работы: %2</translation>
+    </message>
+    <message>
+        <source>Port %1 could not be opened: %2</source>
+        <translation>Не удалось открыть порт %1: %2</translation>
+    </message>
 </context>
 </TS>

@@ -74,6 +74,15 @@ private slots:
             "Preview", "Refresh lumivex", "Refresh lumivex delay", "Saturation", "Screen",
             "Threshold", "Top", "View area on preview", "View grid on preview. Step ",
             "Width", "ms",
+            // the tray's tooltip when the port fails
+            "No port is chosen: choose one on the Advanced tab.",
+            "Port %1 does not exist (any more): plug the device in or choose another port.",
+            "Another program holds port %1: %2 (process %3). Close it and switch the lights on again.",
+            "Another program holds port %1. Close it and switch the lights on again.",
+            "You may not open port %1. Join the group \"%2\" that owns it, then log out and in again.",
+            "You may not open port %1, and its group may not either: ask your administrator.",
+            "Port %1 failed while in use: %2",
+            "Port %1 could not be opened: %2",
         };
         for (const char *text : texts)
             QTest::newRow(text) << QString::fromLatin1(text) << true;
@@ -101,6 +110,9 @@ private slots:
         // accelerator of the tray menu must too.
         QCOMPARE(text.endsWith(QLatin1Char(' ')), source.endsWith(QLatin1Char(' ')));
         QCOMPARE(text.count(QLatin1Char('&')), source.count(QLatin1Char('&')));
+        // Every place holder the program fills in is kept.
+        for (const char *placeHolder : {"%1", "%2", "%3"})
+            QCOMPARE(text.contains(QLatin1String(placeHolder)), source.contains(QLatin1String(placeHolder)));
     }
 
     void catalogueHasNoLanguageTag()

@@ -203,7 +203,9 @@ private slots:
         p.on(); // the port "ttyLumivexAbsent" cannot be opened
         QVERIFY(!p.port()->isOpen());
         QVERIFY(!p.lightsOn());
-        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Error"));
+        // The stored port is named, with what to do about it.
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Error\nPort ttyLumivexAbsent does not exist (any more): "
+                                                         "plug the device in or choose another port."));
         QVERIFY(p.onAction()->isEnabled());
         QVERIFY(!p.offAction()->isEnabled());
         QVERIFY(!p.rate()->text().isEmpty());

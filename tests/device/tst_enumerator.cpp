@@ -5,6 +5,7 @@
 // The links carry this process's id so that tests running side by side never
 // meet; every link made here is removed again.
 #include "device/abstractserial.h"
+#include "device/portchoice.h"
 #include "device/serialdeviceenumerator.h"
 #include "testpty.h"
 
@@ -225,6 +226,34 @@ private slots:
         f.write(contents);
         f.flush();
         QCOMPARE(SerialDeviceEnumerator::lockIsHeld(f.fileName()), held);
+    }
+
+    // The port a first start offers, from the sorted list of ports: a USB
+    // serial adapter before the built-in ports, otherwise the first port.
+    void firstStartPort_data()
+    {
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("nothing listed") << QStringList() << QString();
+        QTest::newRow("built-in ports only") << QStringList{"ttyS0", "ttyS1"} << "ttyS0";
+        QTest::newRow("USB adapter and built-in ports") << QStringList{"ttyS0", "ttyS1", "ttyUSB0"} << "ttyUSB0";
+        QTest::newRow("ACM adapter and built-in port") << QStringList{"ttyACM0", "ttyS0"} << "ttyACM0";
+        QTest::newRow("USB adapter only") << QStringList{"ttyUSB3"} << "ttyUSB3";
+        QTest::newRow("two adapters: the first listed")
+            << QStringList{"ttyACM1", "ttyS0", "ttyUSB0"} << "ttyACM1";
+        QTest::newRow("link before a built-in port, no adapter")
+            << QStringList{"ttyLvx0", "ttyS0"} << "ttyLvx0";
+        QTest::newRow("link and built-in port after an adapter")
+            << QStringList{"ttyLvx0", "ttyS0", "ttyUSB0"} << "ttyUSB0";
+        QTest::newRow("names that only look like adapters")
+            << QStringList{"ttyS0", "ttyUSB", "ttyUSBx1", "xttyUSB0"} << "ttyS0";
+    }
+
+    void firstStartPort()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(QString, chosen);
+        QCOMPARE(PortChoice::firstStart(ports), chosen);
     }
 };
 

@@ -304,16 +304,18 @@ private slots:
     void openFails_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("no port chosen") << "none";
-        QTest::newRow("port gone before opening") << "absent";
-        QTest::newRow("port held by another program") << "busy";
+        QTest::addColumn<QString>("tip");  // how the tooltip's second line starts
+        QTest::newRow("no port chosen") << "none" << "No port is chosen";
+        QTest::newRow("port gone before opening") << "absent" << "Port /dev/lumivex-absent does not exist (any more)";
+        QTest::newRow("port held by another program") << "busy" << "Another program holds port ";
     }
 
-    // A failed opening writes one line naming the port and shows the error,
-    // and nothing else: the lights stay as the caller set them.
+    // A failed opening writes one line naming the port and shows the error
+    // with the reason, and nothing else: the lights stay as the caller set them.
     void openFails()
     {
         QFETCH(QString, how);
+        QFETCH(QString, tip);
         WindowProbe p(*window);
         QString expectedName;
         AbstractSerial other;
@@ -334,7 +336,7 @@ private slots:
         if (how == "absent")
             p.ports()->removeItem(p.ports()->count() - 1);
         QVERIFY(!p.port()->isOpen());
-        QCOMPARE(p.trayTip(), QStringLiteral("Error"));
+        QVERIFY2(p.trayTip().startsWith(QStringLiteral("Error\n") + tip), qPrintable(p.trayTip()));
         QStringList mine = from(debugLines, "Error opened serial device ");
         QVERIFY(!mine.isEmpty());
         QCOMPARE(mine.first(), QStringLiteral("Error opened serial device  \"%1\" ").arg(expectedName));
@@ -414,7 +416,9 @@ private slots:
         // Within one frame.
         QTRY_VERIFY_WITH_TIMEOUT(!p.lightsOn(), 500);
         QVERIFY(!p.port()->isOpen());
-        QCOMPARE(p.trayTip(), QStringLiteral("Error"));
+        // The terminal has gone with its far end; the link points nowhere.
+        QCOMPARE(p.trayTip(), QStringLiteral("Error\nPort %1 does not exist (any more): plug the device in or "
+                                             "choose another port.").arg(name));
         QVERIFY(p.onAction()->isEnabled());
         QVERIFY(!p.offAction()->isEnabled());
         const QStringList lost = debugLines.filter(QStringLiteral("lost, port closed"));

@@ -1,2 +1,4 @@
 # end-to-end tests of device/
 lumivex_add_e2e(e2e_device_strip device_strip.sh)
+lumivex_add_e2e(e2e_device_first_start device_first_start.sh)
+set_tests_properties(e2e_device_first_start PROPERTIES SKIP_RETURN_CODE 77)

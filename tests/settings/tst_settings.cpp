@@ -6,7 +6,10 @@
 // "settings.ini". Files that could switch the lights on name a port that does
 // not exist, so nothing is ever opened.
 #include "app/window.h"
+#include "device/portchoice.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -18,7 +21,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +98,7 @@ public:
     void saveSettings() { w.saveSettings(); }
     void zoneSaveSettings() { w.zoneSaveSettings(); }
     void switchMode() { w.switchMode(); }
+    QAction *quit() const { return w.quitAction; }
 };
 
 namespace {
@@ -108,6 +115,26 @@ QStringList geometryAndBrightnessKeys()
         keys << QStringLiteral("Zone_%1_Brightness").arg(r);
     }
     return keys;
+}
+
+// The colour saves written while a test runs.
+int colourSaves = 0;
+QtMessageHandler previousHandler = nullptr;
+void countColourSaves(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && message == QLatin1String(" save color settings "))
+        ++colourSaves;
+    else if (type != QtDebugMsg)
+        previousHandler(type, context, message);
+}
+
+// Where the handle of a slider showing `value` sits.
+QPoint handleCentre(const QSlider *slider, int value)
+{
+    const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+    const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value,
+                                                  slider->width() - length) + length / 2;
+    return QPoint(x, slider->height() / 2);
 }
 
 const QStringList ColorKeys{"WorkMode", "Brightness", "Saturation", "Red", "Green", "Blue", "Threshold"};
@@ -206,11 +233,16 @@ private slots:
                 QCOMPARE(cell.toInt(), c == 4 ? 100 : 0);
             }
         }
-        // The serial combos on their first items: the port combo's is the first
-        // port listed, if any (shown only, never opened: the lights stay off).
-        QCOMPARE(p.port()->currentIndex(), p.port()->count() > 0 ? 0 : -1);
-        QCOMPARE(p.baudRate()->currentText(), QStringLiteral("300"));
-        QCOMPARE(p.dataBits()->currentText(), QStringLiteral("7 bits"));
+        // The port combo offers the first-start port of those listed, if any
+        // (shown only, never opened: the lights stay off). The line carries a
+        // frame: 115200 baud, 8 data bits; the other serial combos on their
+        // first items.
+        QStringList listed;
+        for (int i = 0; i < p.port()->count(); ++i)
+            listed << p.port()->itemText(i);
+        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed));
+        QCOMPARE(p.baudRate()->currentText(), QStringLiteral("115.200"));
+        QCOMPARE(p.dataBits()->currentText(), QStringLiteral("8 bits"));
         QCOMPARE(p.stopBits()->currentText(), QStringLiteral("1 bit"));
         QCOMPARE(p.parity()->currentText(), QStringLiteral("None"));
         QCOMPARE(p.flowControl()->currentText(), QStringLiteral("None"));
@@ -368,6 +400,10 @@ private slots:
         QTest::newRow("baud rate empty") << "BaudRate" << "" << -1;
         QTest::newRow("last baud rate") << "BaudRate" << "921.600" << 12;
         QTest::newRow("data bits") << "DataBits" << "8 bits" << 1;
+        // Stored values other than the first start's come back as stored.
+        QTest::newRow("stored 9.600") << "BaudRate" << "9.600" << 5;
+        QTest::newRow("stored 300") << "BaudRate" << "300" << 0;
+        QTest::newRow("stored 7 bits") << "DataBits" << "7 bits" << 0;
         QTest::newRow("data bits, other case") << "DataBits" << "8 Bits" << -1;
         QTest::newRow("data bits, number only") << "DataBits" << "8" << -1;
         QTest::newRow("stop bits") << "StopBits" << "2 bits" << 1;
@@ -379,6 +415,19 @@ private slots:
         QTest::newRow("screen that is not there") << "Screen" << "2" << -1;
         QTest::newRow("screen with a leading zero") << "Screen" << "00" << -1;
         QTest::newRow("port that is not there") << "ComPort" << NoSuchPort << -1;
+    }
+
+    // An empty ComPort (saved while no port was listed) names no port: the
+    // port a first start offers stays current, as with no key at all.
+    void emptyStoredPortKeepsTheFirstStartPort()
+    {
+        writeFile({QStringLiteral("ComPort=")});
+        Window w;
+        WindowProbe p(w);
+        QStringList listed;
+        for (int i = 0; i < p.port()->count(); ++i)
+            listed << p.port()->itemText(i);
+        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed));
     }
 
     void combosFoundByExactText()
@@ -481,7 +530,8 @@ private slots:
         QTRY_COMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys));
         const QByteArray bytes = fileBytes();
         QVERIFY(bytes.contains("\nonLumivex=false\n"));
-        QVERIFY(bytes.contains("\nDataBits=7 bits\n"));
+        QVERIFY(bytes.contains("\nDataBits=8 bits\n"));
+        QVERIFY(bytes.contains("\nBaudRate=115.200\n"));
         QVERIFY(bytes.contains("\nHotkey=Ctrl+Alt+F\n"));
         QVERIFY(bytes.contains("\nScreen=0\n"));
         // The stored port is not plugged in: the combo shows none, and saving
@@ -492,6 +542,72 @@ private slots:
         QTRY_COMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys + PreviewKeys + geometryAndBrightnessKeys()));
         QVERIFY(fileBytes().contains("\nZone_0_Brightness=100\n"));
         QVERIFY(fileBytes().contains("\nStepGrid=5\n"));
+    }
+
+    // However a colour slider is moved, the file ends up holding what it
+    // shows: "&Quit" and a restart bring the value back. A drag is stored
+    // once, when the handle is let go.
+    void colourSlidersStoreEveryChange_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("savesWhileMoving");  // -1: not looked at
+        QTest::newRow("arrow key") << "key" << -1;
+        QTest::newRow("page key") << "page" << -1;
+        QTest::newRow("mouse wheel") << "wheel" << -1;
+        QTest::newRow("click beside the handle") << "click" << -1;
+        QTest::newRow("drag") << "drag" << 0;
+    }
+
+    void colourSlidersStoreEveryChange()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, savesWhileMoving);
+        writeFile({PortLine, QStringLiteral("Channels=24")});
+        int shown = -1;
+        {
+            Window w;
+            WindowProbe p(w);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QSlider *slider = p.saturation();
+            const int before = slider->value();
+            colourSaves = 0;
+            previousHandler = qInstallMessageHandler(countColourSaves);
+            slider->setFocus();
+            if (how == QLatin1String("key")) {
+                QTest::keyClick(slider, Qt::Key_Right);
+            } else if (how == QLatin1String("page")) {
+                QTest::keyClick(slider, Qt::Key_PageUp);
+            } else if (how == QLatin1String("wheel")) {
+                const QPoint at = handleCentre(slider, before);
+                QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(slider, &wheel);
+            } else if (how == QLatin1String("click")) {
+                QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
+            } else {
+                QTest::mousePress(slider, Qt::LeftButton, {}, handleCentre(slider, before));
+                for (int step = 1; step <= 5; ++step)
+                    QTest::mouseMove(slider, handleCentre(slider, before) + QPoint(step * 10, 0));
+                QVERIFY(slider->isSliderDown());
+                QVERIFY(slider->value() != before);
+                QCOMPARE(colourSaves, savesWhileMoving);
+                QTest::mouseRelease(slider, Qt::LeftButton, {}, handleCentre(slider, before) + QPoint(50, 0));
+                QCOMPARE(colourSaves, 1);
+            }
+            qInstallMessageHandler(previousHandler);
+            shown = slider->value();
+            QVERIFY2(shown != before, qPrintable(how));
+            QVERIFY(colourSaves >= 1);
+
+            // "&Quit" from the tray menu ends the event loop, as in the program.
+            QTimer::singleShot(0, p.quit(), &QAction::trigger);
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        QVERIFY(fileBytes().contains("\nSaturation=" + QByteArray::number(shown) + "\n"));
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(p.saturation()->value(), shown);
     }
 
     // A mode change after start writes WorkMode at once, and with "Last mode"

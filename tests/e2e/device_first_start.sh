@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# A first start (no settings.ini) takes the USB serial adapter among the ports
+# and, once the lights are on, puts it at 115200 baud with 8 data bits, as
+# the far end of the line reads it with stty; the frames arrive whole. Stored
+# values are still used as stored: BaudRate=9.600 gives 9600 baud, and
+# DataBits=7 bits is what the program asks of the port (a pseudo-terminal
+# refuses 7 data bits, which the program reports).
+. "$(dirname "$0")/lib.sh"
+
+# The test's line is a pseudo-terminal named like an ACM adapter; a real
+# adapter on this machine would be listed before it and must not be opened.
+if compgen -G '/dev/ttyUSB[0-9]*' >/dev/null || compgen -G '/dev/ttyACM[0-9]*' >/dev/null; then
+    echo "SKIP: this machine has a USB serial adapter, which a first start would choose"
+    exit 77
+fi
+port="ttyACM9$$"
+e2e_xvfb 1024x768
+e2e_tray
+e2e_strip "$port" 24
+raw="$WORK/$port.raw"
+line() { stty -F "/dev/$port" -a; }
+
+e2e_start
+e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed"
+e2e_wait 15 e2e_main_window || fail "the window is not shown on a first start"
+icon=$(e2e_tray_icon)
+xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
+e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 250 ]" || fail "no frames on $port after switching on"
+grep -q "Serial device  \"$port\"  open in " "$WORK/lumivex.log" || fail "the first start did not open $port"
+line >"$WORK/stty.1"
+grep -q 'speed 115200 baud' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not at 115200 baud"; }
+grep -qw 'cs8' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not at 8 data bits"; }
+# Frames of 1 + 24 bytes, each beginning with 0xFF.
+frames=$(head -c 250 "$raw" | od -An -v -tu1 -w25 | awk '$1 != 255 || NF != 25 { bad++ } END { print bad + 0 }')
+[ "$frames" = 0 ] || fail "$frames of the first ten frames are not whole"
+# The first start shows the window; hide it before using the tray menu.
+e2e_close "$(e2e_main_window)"
+sleep 0.8
+e2e_quit_from_tray; rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc after &Quit"
+
+# Stored values are used as stored.
+: >"$raw"
+e2e_settings "ComPort=$port" "Channels=24" "onLumivex=true" "BaudRate=9.600" "DataBits=7 bits"
+e2e_start
+e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 250 ]" || fail "no frames with the stored settings"
+line >"$WORK/stty.2"
+grep -q 'speed 9600 baud' "$WORK/stty.2" || { cat "$WORK/stty.2" >&2; fail "the stored 9.600 is not used"; }
+grep -qF 'Set data bits  DataBits( "7" )  error. ' "$WORK/lumivex.log" \
+    || fail "the program did not ask for the stored 7 data bits"
+e2e_quit_from_tray; rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc after &Quit"
+echo PASS

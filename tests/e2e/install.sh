@@ -13,7 +13,7 @@ cmake --install "$LUMIVEX_BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" 2>&
 
 [ -x "$prefix/bin/lumivex" ] || fail "no bin/lumivex"
 [ -x "$prefix/bin/lumivex-start" ] || fail "no bin/lumivex-start"
-entry="$prefix/share/applications/org.lumivex.Lumivex.desktop"
+entry="$prefix/share/applications/io.github.lumivex.Lumivex.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
 grep -qx 'Categories=Utility;' "$entry" || fail "the entry is not in Utility"
@@ -23,7 +23,7 @@ for size in 16 22 24 32 48 64 128 256; do
     [ -f "$icon" ] || fail "no ${size}x${size} icon"
     file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a ${size}x${size} PNG: $(file "$icon")"
 done
-metainfo="$prefix/share/metainfo/org.lumivex.Lumivex.metainfo.xml"
+metainfo="$prefix/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml"
 [ -f "$metainfo" ] || fail "no metainfo"
 appstreamcli validate --no-net "$metainfo" >"$WORK/appstream.log" 2>&1 \
     || { cat "$WORK/appstream.log" >&2; fail "appstreamcli refuses the metainfo"; }

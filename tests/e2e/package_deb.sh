@@ -18,8 +18,8 @@ done
 
 root="$WORK/unpacked"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
-for f in usr/bin/lumivex usr/bin/lumivex-start usr/share/applications/org.lumivex.Lumivex.desktop \
-    usr/share/metainfo/org.lumivex.Lumivex.metainfo.xml usr/share/icons/hicolor/48x48/apps/lumivex.png; do
+for f in usr/bin/lumivex usr/bin/lumivex-start usr/share/applications/io.github.lumivex.Lumivex.desktop \
+    usr/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml usr/share/icons/hicolor/48x48/apps/lumivex.png; do
     [ -e "$root/$f" ] || fail "the package lacks $f"
 done
 

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include <utility>
+
 namespace {
 
 class WindowsHotKeys : public NativeHotKeys, public QAbstractNativeEventFilter

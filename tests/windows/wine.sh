@@ -52,7 +52,8 @@ trap cleanup EXIT
 # An Xvfb of the test's own; exports DISPLAY.
 start_xvfb() {
     local fdfile=$WORK/display
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fdfile" 2>"$WORK/xvfb.log" &
+    # -noreset: the picture on the root must outlive the client that put it there.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$fdfile" 2>"$WORK/xvfb.log" &
     PIDS+=($!)
     for _ in $(seq 300); do [ -s "$fdfile" ] && break; sleep 0.1; done
     [ -s "$fdfile" ] || fail "Xvfb did not start"
@@ -111,6 +112,11 @@ build)
 
 prefix-setup)
     need_wine
+    # A prefix left by a test run that was cut short goes first.
+    if [ -s "$PREFIX_FILE" ]; then
+        case "$(cat "$PREFIX_FILE")" in /tmp/lumivex-wineprefix.*) rm -rf "$(cat "$PREFIX_FILE")" ;; esac
+        rm -f "$PREFIX_FILE"
+    fi
     WORK=$(mktemp -d /tmp/lumivex-wine-setup.XXXXXX)
     root=$(mktemp -d /tmp/lumivex-wineprefix.XXXXXX)
     export WINEPREFIX=$root/prefix

@@ -83,6 +83,25 @@ void registrationChecks()
     // A different modifier set is a different combination.
     check(otherProgram.registerHotKey(8, MOD_CONTROL | MOD_ALT | MOD_SHIFT, 'F'), "Ctrl+Alt+Shift+F is free");
 
+    // What a WM_HOTKEY says, and which ones are not ours.
+    MSG msg{};
+    msg.hwnd = keys.window();
+    msg.message = WM_HOTKEY;
+    msg.wParam = 2;
+    msg.lParam = MAKELPARAM(MOD_CONTROL | MOD_ALT, 'M');
+    Win32HotKeys::Press press;
+    check(keys.decode(msg, &press) && press.id == 2 && press.modifiers == (MOD_CONTROL | MOD_ALT)
+              && press.virtualKey == 'M',
+          "a WM_HOTKEY decodes into id, modifiers and key");
+    msg.wParam = 5;
+    check(!keys.decode(msg, &press), "... but not for an id that is not held");
+    msg.wParam = 2;
+    msg.hwnd = otherProgram.window();
+    check(!keys.decode(msg, &press), "... nor when it goes to another window");
+    msg.hwnd = keys.window();
+    msg.message = WM_KEYDOWN;
+    check(!keys.decode(msg, &press), "... and another message is not a press");
+
     check(keys.unregisterHotKey(1), "Ctrl+Alt+F unregisters");
     check(!keys.isRegistered(1), "... and is no longer held");
     check(otherProgram.registerHotKey(9, MOD_CONTROL | MOD_ALT, 'F'), "... and another owner can now take it");

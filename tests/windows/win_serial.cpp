@@ -37,6 +37,17 @@ std::vector<unsigned char> frame()
     return f;
 }
 
+// The names the lister keeps, and their order.
+void namingChecks()
+{
+    using Names = std::vector<std::string>;
+    const Names sorted = Win32SerialPorts::sortedComPortNames(
+        {"COM2", "COM10", "LPT1", "COM1", "COM2", "COM0", "COM", "COMX", "COM03", "com4", "PRN", "COM256"});
+    check(sorted == Names({"COM1", "COM10", "COM2", "COM256"}),
+          "COM names only, sorted by text (COM10 before COM2), each once");
+    check(Win32SerialPorts::devicePath("COM3") == "\\\\.\\COM3", "COM3 is opened as \\\\.\\COM3 too");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,6 +58,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string name = argv[1];
+    namingChecks();
 
     const std::vector<std::string> names = Win32SerialPorts::comPortNames();
     std::printf("ports:");

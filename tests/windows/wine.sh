@@ -158,21 +158,20 @@ hotkeys)
     exe_pid=$!
     PIDS+=($exe_pid)
     wait_for 120 grep -q -e READY -e FAIL "$log"
-    cat "$log"
-    grep -q READY "$log" || fail "the hot keys were not registered"
-    grep -q FAIL "$log" && fail "registration"
+    grep -q READY "$log" && ! grep -q FAIL "$log" || { cat "$log"; fail "registration"; }
 
     win=$(wait_for 60 xdotool search --name lumivex-hotkey-focus >/dev/null 2>&1 && xdotool search --name lumivex-hotkey-focus | head -n 1)
     [ -n "$win" ] || fail "the test's window did not appear"
+    focused() { [ "$(xdotool getwindowfocus)" = "$win" ]; }
     xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-    wait_for 20 test "$(xdotool getwindowfocus)" = "$win" || fail "the test's window did not get the focus"
+    wait_for 20 focused || fail "the test's window did not get the focus"
 
-    numlock() { xset q | grep -o 'Num Lock: *[a-z]*' | awk '{print $3}'; }
-    presses() { grep -c '^HOTKEY' "$log"; }
+    numlock_is() { xset q | grep -o 'Num Lock: *[a-z]*' | grep -q " $1\$"; }
+    presses_reach() { [ "$(grep -c '^HOTKEY' "$log")" -ge "$1" ]; }
     count=0
     for state in off on; do
-        [ "$(numlock)" = "$state" ] || xdotool key Num_Lock
-        wait_for 10 test "$(numlock)" = "$state" || fail "NumLock did not turn $state"
+        numlock_is $state || xdotool key Num_Lock
+        wait_for 10 numlock_is $state || fail "NumLock did not turn $state"
         echo "NumLock $state"
         # Keys that are no hot key: a press of one would come before the next
         # expected press and fail the program.
@@ -180,7 +179,7 @@ hotkeys)
         for key in "${keys[@]}"; do
             xdotool key "$key"
             count=$((count + 1))
-            wait_for 20 test "$(presses)" -ge $count || { cat "$log"; fail "no WM_HOTKEY for $key with NumLock $state"; }
+            wait_for 20 presses_reach $count || { cat "$log"; fail "no WM_HOTKEY for $key with NumLock $state"; }
         done
     done
     wait "$exe_pid"

@@ -1,8 +1,7 @@
 #include "device/abstractserial.h"
 
 #include "device/serialnames.h"
-
-#include <termios.h>
+#include "device/serialplatform.h"
 
 AbstractSerial::AbstractSerial(QObject *parent)
     : QObject(parent), port(new QSerialPort(this))
@@ -37,7 +36,7 @@ bool AbstractSerial::open(QIODevice::OpenMode mode)
     port->setPortName(name);
     goneReported = false;
     writeFailure.clear();
-    return port->open(mode);
+    return port->open(SerialPlatform::openModeFor(mode));
 }
 
 QString AbstractSerial::errorString() const
@@ -129,11 +128,9 @@ QString AbstractSerial::openModeName() const
 
 int AbstractSerial::charIntervalTimeout() const
 {
-    // VTIME counts tenths of a second.
-    termios tio{};
-    if (!port->isOpen() || tcgetattr(port->handle(), &tio) != 0)
+    if (!port->isOpen())
         return 0;
-    return int(tio.c_cc[VTIME]) * 100;
+    return SerialPlatform::charIntervalTimeoutMs(port->handle());
 }
 
 qint64 AbstractSerial::write(const QByteArray &data)

@@ -21,6 +21,8 @@ bool QtScreenCapture::grabScreen(int screenNumber, const QRect &geometry, QImage
     return !out.isNull();
 }
 
+// On Windows the choice is capture_win.cpp's.
+#ifndef Q_OS_WIN
 std::unique_ptr<ScreenCapture> ScreenCapture::createDefault()
 {
     // Shared memory where the X server offers it; the toolkit's grab on a
@@ -29,3 +31,4 @@ std::unique_ptr<ScreenCapture> ScreenCapture::createDefault()
         return shm;
     return std::make_unique<QtScreenCapture>();
 }
+#endif

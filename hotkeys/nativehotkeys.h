@@ -4,8 +4,9 @@
 // back to that window through Impl::hotKeyMessage() on the GUI thread.
 //
 // Each platform has one file that implements it: nativehotkeys_x11.cpp grabs
-// the key on the X root window; a Windows file would call RegisterHotKey and
-// UnregisterHotKey with the window's handle and pass WM_HOTKEY on.
+// the key on the X root window; nativehotkeys_win.cpp calls RegisterHotKey and
+// UnregisterHotKey on a message-only window (win32hotkeys.h) and passes
+// WM_HOTKEY on.
 #ifndef LUMIVEX_NATIVEHOTKEYS_H
 #define LUMIVEX_NATIVEHOTKEYS_H
 

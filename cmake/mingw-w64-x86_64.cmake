@@ -1,0 +1,16 @@
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the POSIX-thread
+# variant, package g++-mingw-w64-x86-64-posix):
+#   cmake -S tests/windows/cross -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(LUMIVEX_MINGW_PREFIX x86_64-w64-mingw32)
+find_program(CMAKE_C_COMPILER NAMES ${LUMIVEX_MINGW_PREFIX}-gcc-posix ${LUMIVEX_MINGW_PREFIX}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${LUMIVEX_MINGW_PREFIX}-g++-posix ${LUMIVEX_MINGW_PREFIX}-g++)
+find_program(CMAKE_RC_COMPILER NAMES ${LUMIVEX_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${LUMIVEX_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,5 +1,6 @@
 #include "engine/capture.h"
 
+#include "engine/capture_portal.h"
 #include "engine/capture_shm.h"
 
 #include <QGuiApplication>
@@ -21,8 +22,26 @@ bool QtScreenCapture::grabScreen(int screenNumber, const QRect &geometry, QImage
     return !out.isNull();
 }
 
+namespace {
+
+// --- the desktop portal (Wayland sessions that are not wlroots) -------------
+// LUMIVEX_CAPTURE=portal chooses it on any session: a seam for the tests,
+// which show the program on an X display of their own while the picture
+// comes from a headless GNOME compositor through the real portal.
+bool portalWanted()
+{
+    if (qgetenv("LUMIVEX_CAPTURE") == "portal")
+        return true;
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
 std::unique_ptr<ScreenCapture> ScreenCapture::createDefault()
 {
+    if (portalWanted())
+        return std::make_unique<PortalScreenCapture>();
+
     // Shared memory where the X server offers it; the toolkit's grab on a
     // remote display, another platform or the offscreen one.
     if (std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create())

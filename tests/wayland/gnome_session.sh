@@ -10,6 +10,7 @@
 #   gnome_portal_stop         stops both
 #   gnome_show PROGRAM ARG... a client of the compositor, in the background
 #   gnome_env CMD...          runs CMD inside the session
+#   gnome_bg CMD...           the same in the background (PID in GNOME_BG_PID)
 #
 # After gnome_session_start: GNOME_BUS (the bus address), GNOME_RUNTIME (its
 # XDG_RUNTIME_DIR), MUTTER_PID, PIPEWIRE_PID, WIREPLUMBER_PID; after
@@ -33,17 +34,17 @@ gnome_session_start() {
     E2E_PIDS+=($!)
     e2e_wait 10 test -s "$WORK/bus.address" || fail "the session bus did not start"
     GNOME_BUS=$(head -n 1 "$WORK/bus.address")
-    gnome_env pipewire >"$WORK/pipewire.log" 2>&1 &
-    PIPEWIRE_PID=$!; E2E_PIDS+=($!)
+    gnome_bg pipewire >"$WORK/pipewire.log" 2>&1
+    PIPEWIRE_PID=$GNOME_BG_PID
     e2e_wait 10 test -S "$GNOME_RUNTIME/pipewire-0" || fail "PipeWire did not start"
-    gnome_env wireplumber >"$WORK/wireplumber.log" 2>&1 &
-    WIREPLUMBER_PID=$!; E2E_PIDS+=($!)
-    gnome_env mutter --headless --wayland --no-x11 --wayland-display=wayland-lvx \
-        --virtual-monitor 1920x1080 >"$WORK/mutter.log" 2>&1 &
-    MUTTER_PID=$!; E2E_PIDS+=($!)
-    e2e_wait 30 gnome_env gdbus call --session --dest org.gnome.Mutter.ScreenCast \
-        --object-path /org/gnome/Mutter/ScreenCast --method org.freedesktop.DBus.Properties.Get \
-        org.gnome.Mutter.ScreenCast Version || fail "mutter's screen cast did not come up"
+    gnome_bg wireplumber >"$WORK/wireplumber.log" 2>&1
+    WIREPLUMBER_PID=$GNOME_BG_PID
+    gnome_bg mutter --headless --wayland --no-x11 --wayland-display=wayland-lvx \
+        --virtual-monitor 1920x1080 >"$WORK/mutter.log" 2>&1
+    MUTTER_PID=$GNOME_BG_PID
+    e2e_wait 30 gnome_env dbus-send --session --print-reply --dest=org.gnome.Mutter.ScreenCast \
+        /org/gnome/Mutter/ScreenCast org.freedesktop.DBus.Properties.Get \
+        string:org.gnome.Mutter.ScreenCast string:Version || fail "mutter's screen cast did not come up"
     e2e_wait 10 test -S "$GNOME_RUNTIME/wayland-lvx" || fail "mutter's display did not appear"
 }
 
@@ -52,15 +53,23 @@ gnome_env() {
         WAYLAND_DISPLAY=wayland-lvx XDG_SESSION_TYPE=wayland "$@"
 }
 
+# CMD in the background, in the session; its PID (env execs CMD) in GNOME_BG_PID.
+gnome_bg() {
+    env -u DISPLAY XDG_RUNTIME_DIR="$GNOME_RUNTIME" DBUS_SESSION_BUS_ADDRESS="$GNOME_BUS" \
+        WAYLAND_DISPLAY=wayland-lvx XDG_SESSION_TYPE=wayland "$@" &
+    GNOME_BG_PID=$!
+    E2E_PIDS+=($!)
+}
+
 gnome_portal_start() {
     mkdir -p "$WORK/portals"
     cp "$GNOME_DIR/screencast.portal" "$WORK/portals/"
-    gnome_env /usr/bin/python3 "$GNOME_DIR/portal_screencast.py" Meta-0 "$@" >"$WORK/backend.log" 2>&1 &
-    BACKEND_PID=$!; E2E_PIDS+=($!)
+    gnome_bg /usr/bin/python3 "$GNOME_DIR/portal_screencast.py" Meta-0 "$@" >"$WORK/backend.log" 2>&1
+    BACKEND_PID=$GNOME_BG_PID
     e2e_wait 10 grep -q ready "$WORK/backend.log" || fail "the ScreenCast back end did not start"
-    gnome_env XDG_CURRENT_DESKTOP=test XDG_DESKTOP_PORTAL_DIR="$WORK/portals" \
-        /usr/libexec/xdg-desktop-portal -v >"$WORK/portal.log" 2>&1 &
-    PORTAL_PID=$!; E2E_PIDS+=($!)
+    gnome_bg XDG_CURRENT_DESKTOP=test XDG_DESKTOP_PORTAL_DIR="$WORK/portals" \
+        /usr/libexec/xdg-desktop-portal -v >"$WORK/portal.log" 2>&1
+    PORTAL_PID=$GNOME_BG_PID
     e2e_wait 20 grep -q 'org.freedesktop.portal.Desktop acquired' "$WORK/portal.log" \
         || fail "xdg-desktop-portal did not start"
 }
@@ -71,7 +80,6 @@ gnome_portal_stop() {
 }
 
 gnome_show() {
-    gnome_env QT_QPA_PLATFORM=wayland "$@" &
-    E2E_PIDS+=($!)
-    GNOME_SHOWN_PID=$!
+    gnome_bg QT_QPA_PLATFORM=wayland "$@"
+    GNOME_SHOWN_PID=$GNOME_BG_PID
 }

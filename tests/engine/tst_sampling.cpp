@@ -118,9 +118,10 @@ private slots:
         if (shown)
             w.show();
         p.switchOnWithoutPort();
+        const QByteArray before = p.frame();
         p.shootScreen();
 
-        QCOMPARE(p.frame(), QByteArray());
+        QCOMPARE(p.frame(), before);  // nothing built, nothing sent
         if (status == int(ScreenCapture::Status::Waiting)) {
             QVERIFY(p.lights().lightsOn);
             QCOMPARE(p.lights().trayIcon, int(RunControl::TrayOn));

@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     case $1 in
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
-    *) build=$1; shift ;;
+    *) build=$(cd "$1" && pwd); shift ;;
     esac
 done
 export LUMIVEX_BIN=$build/lumivex LUMIVEX_STRIP=$build/tools/lumivex-strip LUMIVEX_XCLOSE=$build/tests/e2e/lumivex-xclose

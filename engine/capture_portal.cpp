@@ -34,6 +34,10 @@ constexpr uint ResponseCancelled = 1;
 constexpr int FirstRetryMs = 250;
 constexpr int MaxRetries = 4;
 
+// Longer than the longest refresh delay: grabs stopping for this long means
+// the screen-following mode is not running.
+constexpr int IdleMs = 10000;
+
 bool readPair(const QVariantMap &properties, const char *key, int &a, int &b)
 {
     const QVariant v = properties.value(QLatin1String(key));
@@ -99,6 +103,8 @@ PortalScreenCapture::PortalScreenCapture(const QString &settingsFile)
     token = SettingsTable::readText(settings, SettingsTable::ScreenCastToken);
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &PortalScreenCapture::startSetUp);
+    idleTimer.setInterval(IdleMs);
+    connect(&idleTimer, &QTimer::timeout, this, &PortalScreenCapture::releaseWhenIdle);
 }
 
 PortalScreenCapture::~PortalScreenCapture()
@@ -110,6 +116,9 @@ PortalScreenCapture::~PortalScreenCapture()
 
 bool PortalScreenCapture::prepare(const QRect &geometry)
 {
+    sinceGrab.start();
+    if (!idleTimer.isActive())
+        idleTimer.start();
     if (step == Step::Streaming && geometry != streamGeometry) {
         // Another screen was chosen: its own stream, perhaps a new selection.
         closeSession();
@@ -252,7 +261,9 @@ void PortalScreenCapture::onCallFinished(QDBusPendingCallWatcher *watcher)
         return;  // an answer to a set-up given up since
     QDBusPendingReply<QDBusObjectPath> reply = *watcher;
     if (reply.isError()) {
-        setUpFailed(reply.error().name() + QStringLiteral(": ") + reply.error().message());
+        // A portal may refuse a token outright (one it cannot parse, say).
+        setUpFailed(reply.error().name() + QStringLiteral(": ") + reply.error().message(),
+                    step == Step::SelectSources || step == Step::Start);
         return;
     }
     const QString path = reply.value().path();
@@ -405,6 +416,21 @@ void PortalScreenCapture::onStreamEnded(const QString &reason)
     dropStream();
     step = Step::Retrying;
     retryTimer.start(FirstRetryMs);
+}
+
+void PortalScreenCapture::releaseWhenIdle()
+{
+    if (sinceGrab.isValid() && sinceGrab.elapsed() < IdleMs)
+        return;
+    idleTimer.stop();
+    if (step == Step::Failed)
+        return;
+    // The next grab starts afresh; a picture this old would only mislead it.
+    retryTimer.stop();
+    closeSession();
+    dropStream();
+    saved = QImage();
+    step = Step::Idle;
 }
 
 void PortalScreenCapture::onFrameArrived()

@@ -16,6 +16,10 @@
 // go on reading it while everything is set up again. A portal that is missing
 // or refuses, or a set-up that keeps failing, gives status() Failed and one
 // line on the debug channel; the next grab after that tries once more.
+//
+// Nobody grabbing for a while (the lights off, another light mode) closes the
+// session: the compositor stops copying the screen. The next grab sets it up
+// again with the saved token, without asking the user.
 #ifndef LUMIVEX_CAPTURE_PORTAL_H
 #define LUMIVEX_CAPTURE_PORTAL_H
 
@@ -69,6 +73,7 @@ private slots:
     void onStreamEnded(const QString &reason);
     void onFrameArrived();
     void onFrameLeaving();
+    void releaseWhenIdle();
 
 private:
     enum class Step { Idle, CreateSession, SelectSources, Start, OpenRemote, Streaming, Retrying, Failed };
@@ -97,6 +102,8 @@ private:
     bool failureReported = false;  // a grab has seen the failure
     int retries = 0;               // failed set-ups since the stream last ran
     QTimer retryTimer;
+    QTimer idleTimer;
+    QElapsedTimer sinceGrab;
     int requestCount = 0;
     QString requestPath;           // the request whose Response is awaited
     QString sessionPath;

@@ -14,10 +14,12 @@
 #   2. first start: the portal is asked to choose (no token yet), the token is
 #      saved, frames equal the X11 path's with the window hidden and shown,
 #      and keep coming on a still screen
-#   3. second start: the saved token reaches the back end as restore data, no
+#   3. a token the portal refuses or does not know leads to a new selection; a second
+#      start with the saved token: it reaches the back end as restore data, no
 #      new selection
 #   4. the cast ended from outside: set up again, frames go on, and follow the
-#      screen again; one new set-up, no busy loop
+#      screen again; one new set-up, no busy loop. Lights off: the session is
+#      closed after a while; on again: restored, exact frames
 #   5. no portal on the bus: the error state's line; the program stays up
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/gnome_session.sh"
@@ -149,6 +151,23 @@ frames_since_are $p1 "$shown" "$REFERENCE" \
     || fail "portal frames (shown) differ from the X11 path's: $(frames_of $p1 | tail -n 2)"
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
 
+# --- tokens the portal refuses (not a UUID) or does not know: a new
+# selection each, not a stop
+for bogus in 0b5e1e7e-not-a-token 3f2504e0-4f89-11d3-9a0c-0305e82c3301; do
+    selections=$(grep -c '^start grant=selection' "$WORK/backend.log")
+    pb=lvxB$$${bogus:0:4}
+    e2e_strip $pb 42
+    settings_for $pb ScreenCastToken=$bogus
+    portal_start
+    e2e_wait 60 last_frames_are $pb 5 "$REFERENCE" || fail "no exact frames after the token $bogus"
+    [ "$(grep -c '^start grant=selection' "$WORK/backend.log")" = $((selections + 1)) ] \
+        || fail "the token $bogus did not lead to one new selection: $(tail -n 4 "$WORK/backend.log")"
+    e2e_wait 10 bash -c "grep '^ScreenCastToken=' '$WORK/settings.ini' | grep -qv $bogus" \
+        || fail "the token $bogus was not replaced"
+    kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
+done
+TOKEN=$(grep '^ScreenCastToken=' "$WORK/settings.ini")
+
 # --- 3. second start: the token is restored, no new selection
 selections=$(grep -c '^start grant=selection' "$WORK/backend.log")
 p2=lvxQ$$
@@ -188,6 +207,25 @@ echo "program after the fault: $share % of one core"
 [ "$(grep -c '^start grant=' "$WORK/backend.log")" = $((starts + 1)) ] \
     || fail "more than one new set-up: $(tail -n 6 "$WORK/backend.log")"
 kill -0 "$LUMIVEX_PID" || fail "the program died"
+
+# Lights off: nobody grabs, so the session is closed after a while. On again:
+# restored from the token, no selection, exact frames.
+closes=$(grep -c '^session closed by the client' "$WORK/backend.log")
+restores=$(grep -c '^start grant=restored' "$WORK/backend.log")
+tray_first_entry() {  # "Off lumivex" while on, "On lumivex" while off
+    xdotool mousemove --window "$(e2e_tray_icon)" 8 8 click 3
+    sleep 0.8
+    xdotool key Down Return
+}
+tray_first_entry
+e2e_wait 60 bash -c "[ \$(grep -c '^session closed by the client' '$WORK/backend.log') -gt $closes ]" \
+    || fail "the session stayed open with the lights off"
+off=$(frame_count $p2)
+tray_first_entry
+e2e_wait 30 frames_grown $p2 "$off" 10 || fail "no frames after switching on again"
+e2e_wait 30 last_frames_are $p2 5 "$REFERENCE" || fail "no exact frames after switching on again"
+[ "$(grep -c '^start grant=restored' "$WORK/backend.log")" -gt "$restores" ] || fail "switching on again did not restore"
+[ "$(grep -c '^start grant=selection' "$WORK/backend.log")" = "$selections" ] || fail "a new selection after switching on"
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
 
 # --- 5. no portal on the bus: a bus of its own, with nothing to start on demand

@@ -12,6 +12,7 @@ Every step is written to stdout as one line, so tests can see what happened:
   select restore=yes|no persist=N cursor=N types=N
   start grant=restored|selection node=N
   closed-from-outside sessions=N
+  session closed by the client
 On SIGUSR1 every open cast is ended from the desktop's side: the compositor's
 session is stopped (its PipeWire node goes away) and the portal is told that
 the session closed.
@@ -54,6 +55,7 @@ class Session(dbus.service.Object):
 
     @dbus.service.method(SESSION_IFACE, in_signature='', out_signature='')
     def Close(self):
+        say('session closed by the client')
         self.end()
 
     @dbus.service.signal(SESSION_IFACE, signature='')

@@ -28,8 +28,9 @@ class PipeWireStream : public QObject
 
 public:
     // Takes `fd`, a connection to PipeWire (the portal's remote), and reads
-    // node `node` on it. Check ended() after construction: a connection that
-    // fails at once ends the stream before any signal could be seen.
+    // node `node` on it. A connection that fails at once still reports its
+    // end through streamEnded(), from the event loop, after the caller has
+    // connected to it.
     PipeWireStream(int fd, quint32 node, QObject *parent = nullptr);
     ~PipeWireStream() override;
 

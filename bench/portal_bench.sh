@@ -6,8 +6,10 @@
 # square animated at 60 Hz in the middle of both screens, so both the X server
 # and the compositor have the same work to show.
 #
-#   bench/portal_bench.sh [BUILD_DIR] [--runs N] [--seconds S]
+#   bench/portal_bench.sh [BUILD_DIR] [--runs N] [--seconds S] [--still]
 #
+# --still leaves the square still: the compositor then sends no new pictures,
+# which shows what its copying costs the rest of the machine.
 # The two paths alternate, N runs each (default 3) of S seconds (default 10).
 # Prints each measurement, then the median and the spread (min..max) of:
 # the program's own share, the display server's (Xvfb, or mutter), PipeWire
@@ -19,10 +21,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build
 runs=3
 seconds=10
+animate=--animate
 while [ $# -gt 0 ]; do
     case $1 in
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --still) animate=; shift ;;
     *) build=$(cd "$1" && pwd); shift ;;
     esac
 done
@@ -48,12 +52,12 @@ HZ=$(getconf CLK_TCK)
 e2e_xvfb 1920x1080
 XVFB_PID=${E2E_PIDS[-1]}
 e2e_tray
-"$VIEWER" --animate >"$WORK/viewer-x11.log" 2>&1 &
+"$VIEWER" $animate >"$WORK/viewer-x11.log" 2>&1 &
 E2E_PIDS+=($!)
 e2e_wait 20 grep -q ready "$WORK/viewer-x11.log" || fail "the viewer did not show on X11"
 gnome_session_start
 gnome_portal_start
-gnome_show "$VIEWER" --animate >"$WORK/viewer-gnome.log" 2>&1
+gnome_show "$VIEWER" $animate >"$WORK/viewer-gnome.log" 2>&1
 e2e_wait 20 grep -q 'ready 1920x1080' "$WORK/viewer-gnome.log" || fail "the viewer did not show on mutter"
 sleep 2
 
@@ -94,7 +98,7 @@ measure() {
     e2e_strip_stop "$strip"
 }
 
-echo "== baseline, no capture: both screens animating, ${seconds} s"
+echo "== baseline, no capture: both screens ${animate:+animating, }${seconds} s"
 x0=$(ticks "$XVFB_PID"); g0=$(ticks "$MUTTER_PID"); w0=$(sum_ticks "$PIPEWIRE_PID" "$WIREPLUMBER_PID"); ta=$(date +%s.%N)
 sleep "$seconds"
 x1=$(ticks "$XVFB_PID"); g1=$(ticks "$MUTTER_PID"); w1=$(sum_ticks "$PIPEWIRE_PID" "$WIREPLUMBER_PID"); tb=$(date +%s.%N)

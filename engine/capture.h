@@ -37,6 +37,14 @@ public:
         return grabScreen(screenNumber, geometry, out);
     }
 
+    // Why a grab gave no picture. A capture that is set up in the background
+    // (a desktop portal, a stream) may have none yet: then the lights keep
+    // their colours until it has. One that cannot capture at all fails: the
+    // lights then show the error state. A later grab after a failure tries
+    // again.
+    enum class Status { Ready, Waiting, Failed };
+    virtual Status status() const { return Status::Ready; }
+
     // A short name for diagnostics and benchmarks.
     virtual const char *name() const = 0;
 

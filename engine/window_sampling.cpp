@@ -50,9 +50,10 @@ void Window::shootScreen()
     const int zones = qBound(1, DeviceFrame::tripletCount(channels), int(ZoneCount));
     const bool shown = !isHidden();
 
+    bool grabbed = false;
     if (shown) {
         // The preview shows the whole picture.
-        capture->grabScreen(screenNumber, g, grabImage);
+        grabbed = capture->grabScreen(screenNumber, g, grabImage);
     } else {
         // Nobody looks: only the pixels that the active zones average are
         // needed. An empty rectangle averages the whole screen. The picture
@@ -64,7 +65,17 @@ void Window::shootScreen()
             if (!r.isEmpty())
                 grabRectList.append(r);
         }
-        capture->grabRects(screenNumber, g, grabRectList, grabImage);
+        grabbed = capture->grabRects(screenNumber, g, grabRectList, grabImage);
+    }
+    const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
+    if (status != ScreenCapture::Status::Ready) {
+        // No picture: none yet (the capture is being set up), and the lights
+        // keep their colours, or none to be had, the error state, as for a
+        // port that went away; the chain then ends.
+        if (status == ScreenCapture::Status::Failed)
+            applyLights(RunControl::portLost(lights()));
+        scheduleNext();
+        return;
     }
 
     DeviceFrame::start(*frameBuffer);

@@ -37,6 +37,7 @@ const Entry entries[KeyCount] = {
     {"Screen", QMetaType::QString, ShownText},
     {"DTR", QMetaType::Bool, false},
     {"RTS", QMetaType::Bool, false},
+    {"ScreenCastToken", QMetaType::QString, QString()},
 };
 
 const int ZoneGeometryFallback = 0;

@@ -43,6 +43,11 @@ enum Key {
     Screen,
     DTR,
     RTS,
+    // Not read by loading: the screen capture through the desktop portal
+    // reads and writes it itself (engine/capture_portal.cpp). The portal's
+    // token for the monitor chosen last, so its selection dialog is not
+    // shown again at every start.
+    ScreenCastToken,
     KeyCount
 };
 

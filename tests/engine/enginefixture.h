@@ -51,6 +51,9 @@ public:
     QGroupBox *colorsGroupBox() const { return w.colorsGroupBox; }
     QGroupBox *advancedGroupBox() const { return w.advancedGroupBox; }
     QLabel *rate() const { return w.rateLabel; }
+    RunControl::Lights lights() const { return w.lights(); }
+    void switchOnWithoutPort() { w.applyLights(RunControl::switchedOn(w.lights())); }
+    bool runPending() const { return w.runTimer->isActive(); }
 
     // Brightness, Saturation, Hue red, Hue green, Hue blue, Threshold.
     QList<QSlider *> sliders() const
@@ -108,6 +111,23 @@ public:
     int wholeGrabs = 0;
     int rectGrabs = 0;
     QVector<QRect> lastRects;
+};
+
+// Has no picture to give: one still being set up, or one that failed.
+class NoPictureCapture : public ScreenCapture
+{
+public:
+    explicit NoPictureCapture(Status status) : answer(status) {}
+
+    bool grabScreen(int, const QRect &, QImage &out) override
+    {
+        out = QImage();
+        return false;
+    }
+    Status status() const override { return answer; }
+    const char *name() const override { return "no picture"; }
+
+    Status answer;
 };
 
 // Four quadrants of distinct colours:

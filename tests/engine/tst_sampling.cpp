@@ -95,6 +95,44 @@ private slots:
         }
     }
 
+    // A capture without a picture sends nothing: while it is set up the
+    // strip keeps its colours and the runs go on; when it failed the lights
+    // go to the error state and the chain ends.
+    void noPicture_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("status");
+        QTest::newRow("waiting, hidden") << false << int(ScreenCapture::Status::Waiting);
+        QTest::newRow("waiting, shown") << true << int(ScreenCapture::Status::Waiting);
+        QTest::newRow("failed, hidden") << false << int(ScreenCapture::Status::Failed);
+        QTest::newRow("failed, shown") << true << int(ScreenCapture::Status::Failed);
+    }
+
+    void noPicture()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, status);
+        Window w;
+        WindowProbe p(w);
+        p.setCapture(std::make_unique<NoPictureCapture>(ScreenCapture::Status(status)));
+        if (shown)
+            w.show();
+        p.switchOnWithoutPort();
+        const QByteArray before = p.frame();
+        p.shootScreen();
+
+        QCOMPARE(p.frame(), before);  // nothing built, nothing sent
+        if (status == int(ScreenCapture::Status::Waiting)) {
+            QVERIFY(p.lights().lightsOn);
+            QCOMPARE(p.lights().trayIcon, int(RunControl::TrayOn));
+            QVERIFY(p.runPending());
+        } else {
+            QVERIFY(!p.lights().lightsOn);
+            QCOMPARE(p.lights().trayIcon, int(RunControl::TrayError));
+            QVERIFY(!p.runPending());
+        }
+    }
+
     void channelsChooseZones_data()
     {
         QTest::addColumn<int>("channels");

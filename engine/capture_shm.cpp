@@ -186,11 +186,8 @@ ShmScreenCapture::ShmScreenCapture(xcb_connection_t *connection, std::uint32_t r
 ShmScreenCapture::~ShmScreenCapture()
 {
     releaseSegment();
-    const bool alive = connectionAlive();
-    if (gc && alive)
+    if (gc && connectionAlive())
         xcb_free_gc(conn, gc);
-    if (damage && alive)
-        damage->release();
 }
 
 bool ShmScreenCapture::connectionAlive() const

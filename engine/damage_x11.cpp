@@ -1,116 +1,153 @@
 #include "engine/damage_x11.h"
 
+#include <QByteArray>
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <limits>
 
 namespace {
 
-// Past this many rectangles their bounding box serves: it covers them all,
-// and a screen drawn on in that many places has most zones touched anyway.
+// Past this many rectangles in one look their bounding box serves: it covers
+// them all, and a screen drawn on in that many places has most zones touched
+// anyway.
 constexpr int MaxRects = 256;
 
-bool extensionPresent(xcb_connection_t *c, xcb_extension_t *ext)
+bool damageVersion(xcb_connection_t *c)
 {
-    const xcb_query_extension_reply_t *data = xcb_get_extension_data(c, ext);
-    return data && data->present;
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!ext || !ext->present)
+        return false;
+    // The extension wants every client to ask for its version first.
+    xcb_damage_query_version_reply_t *v =
+        xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr);
+    const bool ok = v != nullptr;
+    std::free(v);
+    return ok;
 }
 
-bool noError(xcb_connection_t *c, xcb_void_cookie_t cookie)
+xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name, bool onlyIfExists)
 {
-    xcb_generic_error_t *error = xcb_request_check(c, cookie);
-    std::free(error);
-    return !error;
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, onlyIfExists, std::uint16_t(name.size()), name.constData()),
+        nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+// Whether two connections reach the same server: an atom made on one is
+// known to the other under the same number.
+bool sameServer(xcb_connection_t *a, xcb_connection_t *b)
+{
+    const QByteArray name = "_LUMIVEX_DAMAGE_" + QByteArray::number(qint64(getpid()));
+    const xcb_atom_t made = atom(a, name, false);
+    return made != XCB_ATOM_NONE && atom(b, name, true) == made;
 }
 
 } // namespace
 
-std::unique_ptr<X11Damage> X11Damage::create(xcb_connection_t *c, std::uint32_t root,
-                                             bool ownConnection)
+std::unique_ptr<X11Damage> X11Damage::create(xcb_connection_t *connection, std::uint32_t root,
+                                             bool callersConnection)
 {
-    if (!c || xcb_connection_has_error(c) || !extensionPresent(c, &xcb_damage_id)
-        || !extensionPresent(c, &xcb_xfixes_id))
+    if (!connection || xcb_connection_has_error(connection) || !damageVersion(connection))
         return nullptr;
-    // Both extensions want their version asked before anything else.
-    xcb_damage_query_version_cookie_t dv = xcb_damage_query_version(c, 1, 1);
-    xcb_xfixes_query_version_cookie_t fv = xcb_xfixes_query_version(c, 2, 0);
-    xcb_damage_query_version_reply_t *damageVersion = xcb_damage_query_version_reply(c, dv, nullptr);
-    xcb_xfixes_query_version_reply_t *fixesVersion = xcb_xfixes_query_version_reply(c, fv, nullptr);
-    const bool versionsOk = damageVersion && fixesVersion && fixesVersion->major_version >= 2;
-    std::free(damageVersion);
-    std::free(fixesVersion);
-    if (!versionsOk)
-        return nullptr;
+    std::unique_ptr<X11Damage> d(new X11Damage);
+    d->conn = connection;
+    if (callersConnection) {
+        d->reports = connection;
+    } else {
+        // The display the toolkit uses, as it found it.
+        d->reports = xcb_connect(nullptr, nullptr);
+        d->ownReports = true;
+        if (xcb_connection_has_error(d->reports) || !sameServer(connection, d->reports)
+            || !damageVersion(d->reports))
+            return nullptr;
+    }
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(d->reports, &xcb_damage_id);
+    d->firstEvent = ext->first_event;
 
-    const std::uint32_t region = xcb_generate_id(c);
-    const std::uint32_t damage = xcb_generate_id(c);
-    constexpr std::uint32_t NoId = std::numeric_limits<std::uint32_t>::max();
-    if (region == NoId || damage == NoId)
+    const std::uint32_t id = xcb_generate_id(d->reports);
+    if (id == std::numeric_limits<std::uint32_t>::max())
         return nullptr;
-    if (!noError(c, xcb_xfixes_create_region_checked(c, region, 0, nullptr)))
-        return nullptr;
-    // One report when the region stops being empty, none for each drawing: the
-    // region is taken by asking, and the reports are only thrown away.
-    if (!noError(c, xcb_damage_create_checked(c, damage, root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY))) {
-        xcb_xfixes_destroy_region(c, region);
-        xcb_flush(c);
+    // A report for each rectangle newly drawn on, none for drawing again
+    // where the region already holds it.
+    xcb_generic_error_t *error = xcb_request_check(
+        d->reports,
+        xcb_damage_create_checked(d->reports, id, root, XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES));
+    if (error) {
+        std::free(error);
         return nullptr;
     }
-    return std::unique_ptr<X11Damage>(new X11Damage(c, damage, region, ownConnection));
+    d->damage = id;
+    return d;
 }
 
-void X11Damage::release()
+X11Damage::~X11Damage()
 {
-    if (xcb_connection_has_error(conn))
+    if (!reports)
         return;
-    xcb_damage_destroy(conn, damage);
-    xcb_xfixes_destroy_region(conn, region);
-    xcb_flush(conn);
+    if (ownReports) {
+        // Closing the connection frees the damage on the server.
+        xcb_disconnect(reports);
+    } else if (damage && !xcb_connection_has_error(reports)) {
+        xcb_damage_destroy(reports, damage);
+        xcb_flush(reports);
+    }
 }
 
 ScreenChanges X11Damage::take(const QRect &geometry)
 {
-    // Moves the drawn region into `region` and empties it on the server; the
-    // answer to the fetch also says the subtraction went through.
-    const xcb_void_cookie_t subtract = xcb_damage_subtract_checked(conn, damage, XCB_NONE, region);
-    const xcb_xfixes_fetch_region_cookie_t fetch = xcb_xfixes_fetch_region(conn, region);
-    xcb_generic_error_t *error = nullptr;
-    xcb_xfixes_fetch_region_reply_t *reply = xcb_xfixes_fetch_region_reply(conn, fetch, &error);
-    xcb_generic_error_t *subtractError = xcb_request_check(conn, subtract);
-    const bool ok = reply && !error && !subtractError;
-    std::free(error);
-    std::free(subtractError);
-
-    if (ownConnection) {
-        // The reports that came with the answer; nobody else reads them.
-        while (xcb_generic_event_t *e = xcb_poll_for_queued_event(conn))
-            std::free(e);
-    }
-    if (!ok) {
-        std::free(reply);
-        return ScreenChanges::all();
-    }
-
+    bool reported = false;
+    bool failed = false;
+    int count = 0;
+    QRect bounds;
     ScreenChanges changes = ScreenChanges::none();
-    if (!withheld) {
-        const QRect screen(QPoint(0, 0), geometry.size());
-        const int count = xcb_xfixes_fetch_region_rectangles_length(reply);
-        const xcb_rectangle_t *r = xcb_xfixes_fetch_region_rectangles(reply);
-        auto add = [&](const xcb_rectangle_t &x) {
-            const QRect local = QRect(x.x, x.y, x.width, x.height).translated(-geometry.topLeft());
-            if (local.intersects(screen))
-                changes.rects.append(local);
-        };
-        if (count > MaxRects) {
-            add(reply->extents);
-        } else {
-            for (int i = 0; i < count; ++i)
-                add(r[i]);
+    // What has arrived; nothing here waits for the server.
+    while (xcb_generic_event_t *e = xcb_poll_for_event(reports)) {
+        const std::uint8_t type = e->response_type & 0x7f;
+        if (type == 0) {
+            failed = true;  // an error, about the damage (nothing else is asked here)
+        } else if (type == std::uint8_t(firstEvent + XCB_DAMAGE_NOTIFY)) {
+            const auto *n = reinterpret_cast<const xcb_damage_notify_event_t *>(e);
+            if (n->damage == damage) {
+                const QRect r(n->area.x, n->area.y, n->area.width, n->area.height);
+                bounds |= r;
+                if (count++ < MaxRects)
+                    changes.rects.append(r);
+                reported = true;
+            }
         }
+        std::free(e);
     }
-    std::free(reply);
+    if (xcb_connection_has_error(reports))
+        return ScreenChanges::all();
+    if (reported) {
+        // Emptied before the capture's next requests: drawing after this is
+        // reported anew, drawing before it is in the next pictures.
+        xcb_damage_subtract(conn, damage, XCB_NONE, XCB_NONE);
+        xcb_flush(conn);
+    }
+    if (failed)
+        return ScreenChanges::all();
+    if (withheld)
+        return ScreenChanges::none();
+    if (count > MaxRects) {
+        changes.rects.clear();
+        changes.rects.append(bounds);
+    }
+    // Root coordinates to the screen's, keeping what falls on the screen.
+    const QRect screen(QPoint(0, 0), geometry.size());
+    qsizetype kept = 0;
+    for (const QRect &r : std::as_const(changes.rects)) {
+        const QRect local = r.translated(-geometry.topLeft());
+        if (local.intersects(screen))
+            changes.rects[kept++] = local;
+    }
+    changes.rects.resize(kept);
     return changes;
 }

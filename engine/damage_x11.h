@@ -1,10 +1,20 @@
-// What the X server says was drawn on the root window: the DAMAGE extension
-// collects the drawn region between two looks, and each look takes it (one
-// round trip for the whole region, however many zones there are).
+// What the X server says was drawn on the root window, from the DAMAGE
+// extension's reports.
 //
-// Drawing on any window shows as drawing on the root, child windows included.
-// Some direct-rendering paths draw without telling the server; the zone cache's
-// safety net covers them.
+// The server reports each rectangle that is newly drawn on since the drawn
+// region was last emptied; a look takes the reports that have arrived and, if
+// there were any, empties the region, so that drawing there again is reported
+// again. The reports come on a connection of their own that only this object
+// reads, so a look is one read of that connection and never waits for the
+// server: a still screen costs next to nothing. The region is emptied on the
+// capture's connection, in order with the capture's own requests, so that
+// everything drawn after the emptying is reported again and everything drawn
+// before it is in the pictures the capture takes next.
+//
+// A report is a moment late when the drawing happened just before the look:
+// it then counts at the next look. Drawing on any window shows as drawing on
+// the root, child windows included. Some direct-rendering paths draw without
+// telling the server; the zone cache's safety net covers them.
 #ifndef LUMIVEX_DAMAGE_X11_H
 #define LUMIVEX_DAMAGE_X11_H
 
@@ -20,19 +30,18 @@ struct xcb_connection_t;
 class X11Damage
 {
 public:
-    // Null when the server lacks DAMAGE or XFixes 2 (regions). With
-    // `ownConnection` the connection is the caller's and nobody else reads its
-    // events, so take() throws away the damage events queued on it; on the
-    // application's connection the toolkit reads (and ignores) them.
+    // For the capture on `connection` of `root`. With `callersConnection`
+    // (a connection that nobody else reads events from) the reports come on
+    // it; otherwise (the application's connection, whose events the toolkit
+    // reads) on a connection of its own to the same display. Null when the
+    // server lacks the extension or that connection cannot be had.
     static std::unique_ptr<X11Damage> create(xcb_connection_t *connection, std::uint32_t root,
-                                             bool ownConnection);
-
-    // Frees the server's objects; call while the connection is alive.
-    void release();
+                                             bool callersConnection);
+    ~X11Damage();
 
     // What was drawn since the last take() (or since create()), in the
     // coordinates of a screen at `geometry` of the root. Everything when the
-    // server does not answer.
+    // server reported an error or the reports' connection broke.
     ScreenChanges take(const QRect &geometry);
 
     // Drops every report, as if the server had never sent it. No X server at
@@ -42,15 +51,13 @@ public:
     void setWithheld(bool on) { withheld = on; }
 
 private:
-    X11Damage(xcb_connection_t *c, std::uint32_t d, std::uint32_t r, bool own)
-        : conn(c), damage(d), region(r), ownConnection(own)
-    {
-    }
+    X11Damage() = default;
 
-    xcb_connection_t *conn;
-    std::uint32_t damage;
-    std::uint32_t region;  // where each take() puts the drawn region
-    bool ownConnection;
+    xcb_connection_t *conn = nullptr;     // the capture's
+    xcb_connection_t *reports = nullptr;  // where the reports come; conn or our own
+    bool ownReports = false;
+    std::uint32_t damage = 0;
+    std::uint8_t firstEvent = 0;
     bool withheld = false;
 };
 

@@ -54,8 +54,9 @@ public:
     // The next plan is full.
     void drop() { valid = false; }
 
-    // Moves the last full run `ms` into the past, as if that time had gone by.
-    // A seam for tests, which cannot wait for the clock.
+    // Moves the last full run `ms` into the past, as if that time had gone by
+    // (a negative `ms` moves it ahead, holding the safety net off). A seam
+    // for tests, which cannot wait for the clock nor count on its speed.
     void age(qint64 ms) { lastFullMs -= ms; }
 
 private:

@@ -21,6 +21,8 @@ namespace {
 XServer ownServer;
 constexpr int RootWidth = 1920;
 constexpr int RootHeight = 1080;
+// Moves the safety net's last full run an hour ahead.
+constexpr qint64 HoldSafetyNet = 3600 * 1000;
 
 // Another client drawing on the screen: one borderless window over the whole
 // root, filled with rectangles by the server.
@@ -71,8 +73,16 @@ public:
                           (x ^ (y * 5 + seed)) & 255));
     }
 
-    // Returns once the server has drawn everything asked for.
-    void sync() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+    // Returns once the server has drawn everything asked for and sent its
+    // reports of it. Those go out with the answer to the first round trip,
+    // but possibly just after it; the server has sent them before it
+    // answers a second one. (A run that starts in between counts them at the
+    // next run, a refresh later, as if the drawing had come that much later.)
+    void sync()
+    {
+        for (int i = 0; i < 2; ++i)
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
 
 private:
     xcb_connection_t *c = nullptr;
@@ -229,6 +239,9 @@ private slots:
         };
 
         QCOMPARE(step("first run"), QString());
+        // What is captured between the safety net's full runs is checked
+        // below, however slowly this machine runs them.
+        p.ageZoneCache(-HoldSafetyNet);
         QCOMPARE(step("nothing drawn"), QString());
         if (!shown)
             QVERIFY(recording->grabbedNothing());
@@ -295,6 +308,7 @@ private slots:
         w.hide();
         p.setBrightness(255);
         p.shoot();
+        p.ageZoneCache(-HoldSafetyNet);
         const QByteArray bright = p.shoot();
 
         recording->forget();
@@ -333,6 +347,7 @@ private slots:
         QVERIFY(showOrHide(w, shown));
         p.shoot();
         const QByteArray before = p.shoot();
+        p.ageZoneCache(-HoldSafetyNet);
 
         capture->setDamageWithheld(true);
         painter.fill(QRect(30, 20, 200, 60), qRgb(20, 240, 60));
@@ -348,7 +363,9 @@ private slots:
         const QByteArray want = everything.shoot();
         QVERIFY(want != before);
 
-        p.ageZoneCache(ZoneCache::SafetyNetMs);
+        // Two seconds after the last full run (the boundary itself is
+        // tst_zonecache's).
+        p.ageZoneCache(HoldSafetyNet + ZoneCache::SafetyNetMs);
         QCOMPARE(p.shoot().toHex(' '), want.toHex(' '));
 
         // And on the real clock, run after run as the refresh loop goes.

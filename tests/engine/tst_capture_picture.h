@@ -52,7 +52,7 @@ public:
     }
     void setChannels(int c) { w.channelsSpinBox->setValue(c); }
     void setBrightness(int v) { w.brightnessSlider->setValue(v); }
-    // As if the two seconds of the zone cache's safety net had gone by.
+    // As if `ms` of the zone cache's safety net had gone by (negative: held off).
     void ageZoneCache(qint64 ms) { w.zoneCache.age(ms); }
     void setViewZones(bool on) { w.viewZoneCheckBox->setChecked(on); }
 };

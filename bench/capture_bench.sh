@@ -18,7 +18,9 @@
 #     program beside today's path (every zone captured every run;
 #     lumivex-capture-bench everyrun), alternating, on three screens: a still
 #     desktop, a 640x360 area in the middle redrawn at 60 Hz, the whole screen
-#     redrawn at 60 Hz (lumivex-bench-animate draws them). Medians of
+#     redrawn at 60 Hz (lumivex-bench-animate draws them). Beside them the
+#     refresh loop's own floor: the real program in the Backlight mode, which
+#     captures nothing but sends its frames at the same rate. Medians of
 #     LUMIVEX_BENCH_REPEATS runs each (default 5) with their spread.
 #
 # Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and all
@@ -97,7 +99,7 @@ strip() {
 
 # settings.ini in $WORK: 14 edge zones, Channels 42, lights on at start.
 settings() {
-    local delay=$1 port=$2
+    local delay=$1 port=$2 mode=${3:-0}
     local zones=(0 0 25 10  25 0 25 10  50 0 25 10  75 0 25 10  90 10 10 27  90 37 10 27
                  90 64 10 26  75 90 25 10  50 90 25 10  25 90 25 10  0 90 25 10  0 64 10 26
                  0 37 10 27  0 10 10 27)
@@ -107,7 +109,7 @@ settings() {
         echo "Channels=42"
         echo "Delay=$delay"
         echo "onLumivex=true"
-        echo "WorkMode=0"
+        echo "WorkMode=$mode"
         echo "StartMode=0"
         local n c
         for ((n = 0; n < 14; n++)); do
@@ -250,11 +252,14 @@ for screen in still centre full; do
         wait_for 10 grep -q ready "$WORK/animate.log" || die "the animation did not start"
     fi
     strip lvxbench$$
-    settings 40 "lvxbench$$"
     declare -A totals=() programs=() servers=() rates=()
     for ((r = 0; r < repeats; r++)); do
-        for path in changes everyrun; do
-            if [ "$path" = changes ]; then start "$LUMIVEX"; else start "$BENCH" everyrun; fi
+        for path in changes everyrun floor; do
+            case $path in
+                changes) settings 40 "lvxbench$$"; start "$LUMIVEX" ;;
+                everyrun) settings 40 "lvxbench$$"; start "$BENCH" everyrun ;;
+                floor) settings 40 "lvxbench$$" 1; start "$LUMIVEX" ;;
+            esac
             f0=$(frames "lvxbench$$")
             wait_for 30 frames_at_least "lvxbench$$" $((f0 + 25)) || die "no frames on the $screen screen ($path)"
             sleep 2
@@ -268,7 +273,7 @@ for screen in still centre full; do
             rates[$path]+="$(awk -v a="$f1" -v b="$f2" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }') "
         done
     done
-    for path in changes everyrun; do
+    for path in changes everyrun floor; do
         # shellcheck disable=SC2086
         results[$screen,$path]="$(stats ${totals[$path]}) $(stats ${programs[$path]} | cut -d' ' -f1) $(stats ${servers[$path]} | cut -d' ' -f1) $(stats ${rates[$path]} | cut -d' ' -f1)"
         results[$screen,$path,all]="${totals[$path]}"
@@ -280,15 +285,22 @@ echo "14 edge zones, window hidden, program + X server, percent of one core;"
 echo "medians of $repeats runs per path, alternating, with the lowest and highest"
 printf '  %-8s %-22s %8s %15s %9s %9s %6s\n' screen path total "(low - high)" program "X server" fps
 for screen in still centre full; do
-    for path in changes everyrun; do
+    for path in changes everyrun floor; do
         read -r med lo hi prog xs fps <<<"${results[$screen,$path]}"
-        label="only what was drawn"; [ "$path" = everyrun ] && label="every zone every run"
+        case $path in
+            changes) label="only what was drawn" ;;
+            everyrun) label="every zone every run" ;;
+            floor) label="floor (Backlight mode)" ;;
+        esac
         printf '  %-8s %-22s %7.2f%% %6.2f - %6.2f %8.2f%% %8.2f%% %6.1f\n' "$screen" "$label" "$med" "$lo" "$hi" "$prog" "$xs" "$fps"
     done
     a=$(echo "${results[$screen,changes]}" | cut -d' ' -f1)
     b=$(echo "${results[$screen,everyrun]}" | cut -d' ' -f1)
-    awk -v s="$screen" -v a="$a" -v b="$b" -v ra="${results[$screen,changes,all]}" -v rb="${results[$screen,everyrun,all]}" \
-        'BEGIN { printf "  %-8s ratio of the medians: %.3f   (runs: %s/ %s)\n", s, (b > 0 ? a / b : 0), ra, rb }'
+    f=$(echo "${results[$screen,floor]}" | cut -d' ' -f1)
+    awk -v s="$screen" -v a="$a" -v b="$b" -v f="$f" \
+        'BEGIN { printf "  %-8s only what was drawn / every zone every run: %.3f; above the floor: %.3f\n", s,
+                 (b > 0 ? a / b : 0), (b - f > 0 ? (a - f) / (b - f) : 0) }'
+    echo "           runs: ${results[$screen,changes,all]}/ ${results[$screen,everyrun,all]}/ ${results[$screen,floor,all]}"
 done
 fi
 

@@ -12,6 +12,7 @@
 #define LUMIVEX_WINDOW_H
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -25,13 +26,13 @@
 #include "app/trayhost.h"
 #include "engine/moodlamp.h"
 #include "engine/runcontrol.h"
+#include "engine/zonecache.h"
 
 class QAction;
 class QByteArray;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
-class QElapsedTimer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -106,7 +107,9 @@ private:
     void runProducer(int mode);
     void createColorsGroupBox();
     void connectColourSaving();
-    void zoneColor(QRect rect, int zb);
+    // Corrects the zone's average colour, appends its triplet and paints it
+    // on the preview's picture when asked to.
+    void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
     int thresholdClamp(int v) const;
     void updatePreview();
     ColorMath::Sliders colourSliders() const;
@@ -228,6 +231,12 @@ private:
     // The zones' rectangles clipped to the screen, for a capture that only
     // needs those while nobody looks at the picture.
     QVector<QRect> grabRectList;
+    // grabImage holds the whole screen, unpainted (the last grab was of the
+    // whole screen and no zone was painted on it since).
+    bool grabWhole = false;
+    // The zone means of the last runs, and the clock of its safety net.
+    ZoneCache zoneCache;
+    QElapsedTimer captureClock;
 
     // Mood lamp colour, kept across mode changes and switching off and on.
     MoodLamp mood;

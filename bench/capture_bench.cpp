@@ -14,6 +14,11 @@
 //       directory), but sampling the old way, so that its CPU share can be
 //       set beside the program's. Ends on SIGTERM.
 //
+//   lumivex-capture-bench everyrun
+//       The same with the program's own capture, but never told what was
+//       drawn: every active zone is captured and summed every run, as before
+//       the capture followed the screen's changes.
+//
 // Run from bench/capture_bench.sh, which provides the displays, a tray host
 // and a strip and prints everything side by side.
 #include "app/window.h"
@@ -116,6 +121,28 @@ public:
 private:
     const std::array<QRect, Window::ZoneCount> &rects;
     int zones;
+};
+
+// The program's capture that never says what changed (the interface's
+// default answer, "everything"): every run captures and sums every zone.
+class EveryRunCapture : public ScreenCapture
+{
+public:
+    explicit EveryRunCapture(std::unique_ptr<ScreenCapture> c) : inner(std::move(c)) {}
+
+    bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override
+    {
+        return inner->grabScreen(screenNumber, geometry, out);
+    }
+    bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
+                   QImage &out) override
+    {
+        return inner->grabRects(screenNumber, geometry, rects, out);
+    }
+    const char *name() const override { return "every zone every run"; }
+
+private:
+    std::unique_ptr<ScreenCapture> inner;
 };
 
 struct Figures
@@ -347,6 +374,16 @@ int oldPathMode()
     return QCoreApplication::exec();
 }
 
+int everyRunMode()
+{
+    Window w;
+    WindowProbe p(w);
+    p.useCapture(std::make_unique<EveryRunCapture>(ScreenCapture::createDefault()));
+    std::printf("capturing every zone every run\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -359,6 +396,9 @@ int main(int argc, char **argv)
         return runsMode(args);
     if (mode == QLatin1String("oldpath"))
         return oldPathMode();
-    std::fprintf(stderr, "usage: lumivex-capture-bench runs [--sizes WxH,...] [--runs N] | oldpath\n");
+    if (mode == QLatin1String("everyrun"))
+        return everyRunMode();
+    std::fprintf(stderr,
+                 "usage: lumivex-capture-bench runs [--sizes WxH,...] [--runs N] | oldpath | everyrun\n");
     return 2;
 }

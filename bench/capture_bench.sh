@@ -12,21 +12,31 @@
 #  3. the real program's rate at 3840x2160 with Delay 40, hidden and shown,
 #     counted from the frames the strip receives;
 #  4. the real program's resident memory at the start, after 100 and after
-#     10 000 frames (Delay 1, hidden).
+#     10 000 frames (Delay 1, hidden);
+#  5. capturing only what was drawn: CPU share of 10-second runs at 1920x1080,
+#     Delay 40, 14 edge zones, window hidden, program + X server, of the real
+#     program beside today's path (every zone captured every run;
+#     lumivex-capture-bench everyrun), alternating, on three screens: a still
+#     desktop, a 640x360 area in the middle redrawn at 60 Hz, the whole screen
+#     redrawn at 60 Hz (lumivex-bench-animate draws them). Beside them the
+#     refresh loop's own floor: the real program in the Backlight mode, which
+#     captures nothing but sends its frames at the same rate. Medians of
+#     LUMIVEX_BENCH_REPEATS runs each (default 5) with their spread.
 #
 # Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and all
-# parts: runs cpu rate memory; needs the targets lumivex, lumivex-strip and
-# lumivex-capture-bench built)
+# parts: runs cpu rate memory changes; needs the targets lumivex, lumivex-strip,
+# lumivex-capture-bench and lumivex-bench-animate built)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 shift || true
-parts=" ${*:-runs cpu rate memory} "
+parts=" ${*:-runs cpu rate memory changes} "
 LUMIVEX="$build/lumivex"
 STRIP="$build/tools/lumivex-strip"
 BENCH="$build/bench/lumivex-capture-bench"
-for b in "$LUMIVEX" "$STRIP" "$BENCH"; do
-    [ -x "$b" ] || { echo "missing $b: cmake --build $build --target lumivex lumivex-strip lumivex-capture-bench" >&2; exit 1; }
+ANIMATE="$build/bench/lumivex-bench-animate"
+for b in "$LUMIVEX" "$STRIP" "$BENCH" "$ANIMATE"; do
+    [ -x "$b" ] || { echo "missing $b: cmake --build $build --target lumivex lumivex-strip lumivex-capture-bench lumivex-bench-animate" >&2; exit 1; }
 done
 CPU_SHARE="$top/bench/cpu_share.sh"
 
@@ -89,7 +99,7 @@ strip() {
 
 # settings.ini in $WORK: 14 edge zones, Channels 42, lights on at start.
 settings() {
-    local delay=$1 port=$2
+    local delay=$1 port=$2 mode=${3:-0}
     local zones=(0 0 25 10  25 0 25 10  50 0 25 10  75 0 25 10  90 10 10 27  90 37 10 27
                  90 64 10 26  75 90 25 10  50 90 25 10  25 90 25 10  0 90 25 10  0 64 10 26
                  0 37 10 27  0 10 10 27)
@@ -99,7 +109,7 @@ settings() {
         echo "Channels=42"
         echo "Delay=$delay"
         echo "onLumivex=true"
-        echo "WorkMode=0"
+        echo "WorkMode=$mode"
         echo "StartMode=0"
         local n c
         for ((n = 0; n < 14; n++)); do
@@ -215,4 +225,83 @@ echo "Resident memory of the real program (VmRSS), Delay 1, 1920x1080, window hi
 echo "  at the first frame: $rss_start KiB   after 100 frames: $rss_100 KiB" \
     "  after 10000 frames: $rss_10000 KiB   (difference $((rss_10000 - rss_100)) KiB)"
 fi
+# --- 5. capturing only what was drawn: three screens, two paths -----------
+if [[ $parts == *" changes "* ]]; then
+repeats=${LUMIVEX_BENCH_REPEATS:-5}
+# Stops the program under measurement alone; the display and strip stay.
+stop_program() {
+    kill "$PROGRAM_PID" 2>/dev/null
+    wait "$PROGRAM_PID" 2>/dev/null
+    local i
+    for i in "${!PIDS[@]}"; do [ "${PIDS[i]}" = "$PROGRAM_PID" ] && unset 'PIDS[i]'; done
+    PIDS=("${PIDS[@]}")
+}
+# Median, lowest and highest of the numbers given.
+stats() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f %.2f %.2f", m, v[1], v[NR]}'; }
+declare -A results
+for screen in still centre full; do
+    display 1920x1080
+    case $screen in
+        centre) area=640x360+640+360 ;;
+        full) area=1920x1080+0+0 ;;
+        *) area= ;;
+    esac
+    if [ -n "$area" ]; then
+        "$ANIMATE" "$area" 60 >"$WORK/animate.log" 2>&1 &
+        PIDS+=($!)
+        wait_for 10 grep -q ready "$WORK/animate.log" || die "the animation did not start"
+    fi
+    strip lvxbench$$
+    declare -A totals=() programs=() servers=() rates=()
+    for ((r = 0; r < repeats; r++)); do
+        for path in changes everyrun floor; do
+            case $path in
+                changes) settings 40 "lvxbench$$"; start "$LUMIVEX" ;;
+                everyrun) settings 40 "lvxbench$$"; start "$BENCH" everyrun ;;
+                floor) settings 40 "lvxbench$$" 1; start "$LUMIVEX" ;;
+            esac
+            f0=$(frames "lvxbench$$")
+            wait_for 30 frames_at_least "lvxbench$$" $((f0 + 25)) || die "no frames on the $screen screen ($path)"
+            sleep 2
+            f1=$(frames "lvxbench$$"); t0=$(date +%s.%N)
+            out=$("$CPU_SHARE" 10 "$PROGRAM_PID" "$XVFB_PID")
+            f2=$(frames "lvxbench$$"); t1=$(date +%s.%N)
+            stop_program
+            totals[$path]+="$(echo "$out" | awk '$1 == "total" {print $2}') "
+            programs[$path]+="$(echo "$out" | awk -v p="$PROGRAM_PID" '$1 == p {print $2}') "
+            servers[$path]+="$(echo "$out" | awk -v x="$XVFB_PID" '$1 == x {print $2}') "
+            rates[$path]+="$(awk -v a="$f1" -v b="$f2" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }') "
+        done
+    done
+    for path in changes everyrun floor; do
+        # shellcheck disable=SC2086
+        results[$screen,$path]="$(stats ${totals[$path]}) $(stats ${programs[$path]} | cut -d' ' -f1) $(stats ${servers[$path]} | cut -d' ' -f1) $(stats ${rates[$path]} | cut -d' ' -f1)"
+        results[$screen,$path,all]="${totals[$path]}"
+    done
+done
+echo
+echo "Capturing only what was drawn: CPU share of 10-second runs, 1920x1080, Delay 40,"
+echo "14 edge zones, window hidden, program + X server, percent of one core;"
+echo "medians of $repeats runs per path, alternating, with the lowest and highest"
+printf '  %-8s %-22s %8s %15s %9s %9s %6s\n' screen path total "(low - high)" program "X server" fps
+for screen in still centre full; do
+    for path in changes everyrun floor; do
+        read -r med lo hi prog xs fps <<<"${results[$screen,$path]}"
+        case $path in
+            changes) label="only what was drawn" ;;
+            everyrun) label="every zone every run" ;;
+            floor) label="floor (Backlight mode)" ;;
+        esac
+        printf '  %-8s %-22s %7.2f%% %6.2f - %6.2f %8.2f%% %8.2f%% %6.1f\n' "$screen" "$label" "$med" "$lo" "$hi" "$prog" "$xs" "$fps"
+    done
+    a=$(echo "${results[$screen,changes]}" | cut -d' ' -f1)
+    b=$(echo "${results[$screen,everyrun]}" | cut -d' ' -f1)
+    f=$(echo "${results[$screen,floor]}" | cut -d' ' -f1)
+    awk -v s="$screen" -v a="$a" -v b="$b" -v f="$f" \
+        'BEGIN { printf "  %-8s only what was drawn / every zone every run: %.3f; above the floor: %.3f\n", s,
+                 (b > 0 ? a / b : 0), (b - f > 0 ? (a - f) / (b - f) : 0) }'
+    echo "           runs: ${results[$screen,changes,all]}/ ${results[$screen,everyrun,all]}/ ${results[$screen,floor,all]}"
+done
+fi
+
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

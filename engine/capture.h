@@ -4,6 +4,8 @@
 #ifndef LUMIVEX_CAPTURE_H
 #define LUMIVEX_CAPTURE_H
 
+#include "engine/screenchanges.h"
+
 #include <QImage>
 #include <QRect>
 #include <QVector>
@@ -44,6 +46,26 @@ public:
     // again.
     enum class Status { Ready, Waiting, Failed };
     virtual Status status() const { return Status::Ready; }
+
+    // What was drawn on screen `screenNumber` at `geometry` since the last
+    // call, in screen-local pixels; the screen-following run asks once before
+    // each grab and sums again only the zones the answer touches (see
+    // engine/zonecache.h). The default, "everything", makes every run sum
+    // every zone. A capture that knows better answers with the rectangles
+    // drawn on, or with none when nothing was drawn: the X11 capture from the
+    // server's damage reports; a capture fed by a stream that delivers frames
+    // only when the screen changed answers "nothing" while no new frame came,
+    // the frames' damage rectangles where the stream carries them, and
+    // "everything" for a new frame without them. An answer must cover every
+    // change since the previous call, and a grab after it must give pixels at
+    // least as new. Answering drains what was collected: two calls in a row
+    // give the second "nothing" unless something was drawn in between.
+    virtual ScreenChanges changes(int screenNumber, const QRect &geometry)
+    {
+        Q_UNUSED(screenNumber);
+        Q_UNUSED(geometry);
+        return ScreenChanges::all();
+    }
 
     // A short name for diagnostics and benchmarks.
     virtual const char *name() const = 0;

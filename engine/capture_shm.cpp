@@ -160,7 +160,10 @@ ShmScreenCapture::ShmScreenCapture(xcb_connection_t *connection, std::uint32_t r
 
     // Attaching a first small segment is the proof that the server shares
     // memory with us; the first grab makes it the size of the screen.
-    if (!ensureSegment(4096) || !offersPixmaps)
+    if (!ensureSegment(4096))
+        return;
+    damage = X11Damage::create(conn, root, !applicationConnection);
+    if (!offersPixmaps)
         return;
 
     // Copies from the root take the windows on it too, as fetching the root's
@@ -300,6 +303,14 @@ bool ShmScreenCapture::usableScreen(int screenNumber, const QRect &geometry) con
         return false;
     // With a scale factor the toolkit's geometry is not in the root's pixels.
     return screens.at(screenNumber)->devicePixelRatio() == 1.0;
+}
+
+ScreenChanges ShmScreenCapture::changes(int screenNumber, const QRect &geometry)
+{
+    // A screen this capture leaves to the toolkit is not in the root's pixels.
+    if (!damage || !usableScreen(screenNumber, geometry) || !connectionAlive())
+        return ScreenChanges::all();
+    return damage->take(geometry);
 }
 
 bool ShmScreenCapture::grabScreen(int screenNumber, const QRect &geometry, QImage &out)

@@ -11,6 +11,9 @@
 // segment itself, so this process copies nothing. Otherwise each part is fetched
 // packed into the segment and copied into a picture of the screen's size.
 //
+// The server's damage reports (engine/damage_x11.h) tell each run what was
+// drawn since the last one, where the server has the DAMAGE extension.
+//
 // Only a local X server with the shared-memory extension and a 32-bit xRGB
 // pixel layout can be served; create() answers null otherwise and the caller
 // keeps the toolkit's grab.
@@ -18,6 +21,7 @@
 #define LUMIVEX_CAPTURE_SHM_H
 
 #include "engine/capture.h"
+#include "engine/damage_x11.h"
 
 #include <QVector>
 
@@ -44,7 +48,18 @@ public:
     bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override;
     bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                    QImage &out) override;
+    ScreenChanges changes(int screenNumber, const QRect &geometry) override;
     const char *name() const override { return "shm"; }
+
+    // Whether the server reports what was drawn (else every run is told
+    // "everything").
+    bool tracksDamage() const { return bool(damage); }
+    // Drops the server's damage reports; see X11Damage::setWithheld().
+    void setDamageWithheld(bool on)
+    {
+        if (damage)
+            damage->setWithheld(on);
+    }
 
     // The shared segment now attached: its size and system id (-1 if none).
     // Tests watch these to see the segment follow the screen and go away.
@@ -88,6 +103,8 @@ private:
     std::uint32_t gc = 0;        // copies from the root, child windows included
     std::uint32_t pixmap = 0;    // on the segment, of pixmapSize; 0 if none
     QSize pixmapSize;
+
+    std::unique_ptr<X11Damage> damage;  // null without the extension
 
     QVector<QRect> areas;        // reused per frame: the rectangles to fetch
     QtScreenCapture fallback;    // for what shared memory cannot serve

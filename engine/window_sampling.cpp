@@ -6,6 +6,7 @@
 
 #include "engine/capture.h"
 #include "engine/colormath.h"
+#include "engine/zonecache.h"
 #include "engine/zonemean.h"
 #include "zones/zonegeometry.h"
 
@@ -49,23 +50,41 @@ void Window::shootScreen()
     // Zone 0 always, zone n ≥ 1 while Channels > 3n: one zone per triplet.
     const int zones = qBound(1, DeviceFrame::tripletCount(channels), int(ZoneCount));
     const bool shown = !isHidden();
+    // Zones painted on the preview change what the later zones average, so
+    // such a run sums every zone and keeps none of the means.
+    const bool painted = shown && viewZoneCheckBox->isChecked();
 
-    bool grabbed = false;
+    // Only the zones drawn on since the last run need new sums; the others
+    // have the means they had (see engine/zonecache.h).
+    if (!captureClock.isValid())
+        captureClock.start();
+    const ScreenChanges changes = capture->changes(screenNumber, g);
+    if (painted)
+        zoneCache.drop();
+    const ZoneCache::Plan plan =
+        zoneCache.plan(screenNumber, g, zoneRects.data(), zones, changes, captureClock.elapsed());
+
+    bool grabbed = true;
     if (shown) {
-        // The preview shows the whole picture.
-        grabbed = capture->grabScreen(screenNumber, g, grabImage);
-    } else {
-        // Nobody looks: only the pixels that the active zones average are
-        // needed. An empty rectangle averages the whole screen. The picture
-        // may be the capture's own memory: it is only read here.
-        const QRect screenRect(0, 0, g.width(), g.height());
+        // The preview shows the whole picture; while nothing at all was drawn
+        // the last one is still the screen.
+        if (!plan.nothingDrawn || !grabWhole) {
+            grabbed = capture->grabScreen(screenNumber, g, grabImage);
+            grabWhole = grabbed;
+        }
+    } else if (plan.recompute) {
+        // Nobody looks: only the pixels of the zones to sum again are needed.
+        // The picture may be the capture's own memory: it is only read here.
         grabRectList.clear();
         for (int n = 0; n < zones; ++n) {
-            const QRect r = zoneRects[n].isEmpty() ? screenRect : (zoneRects[n] & screenRect);
+            if (!plan.needs(n))
+                continue;
+            const QRect r = ZoneCache::sampledArea(zoneRects[n], g.size());
             if (!r.isEmpty())
                 grabRectList.append(r);
         }
         grabbed = capture->grabRects(screenNumber, g, grabRectList, grabImage);
+        grabWhole = false;
     }
     const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
     if (status != ScreenCapture::Status::Ready) {
@@ -74,13 +93,28 @@ void Window::shootScreen()
         // port that went away; the chain then ends.
         if (status == ScreenCapture::Status::Failed)
             applyLights(RunControl::portLost(lights()));
+        // What the capture told of changes was used up: sum everything next time.
+        zoneCache.drop();
         scheduleNext();
         return;
     }
 
     DeviceFrame::start(*frameBuffer);
-    for (int n = 0; n < zones; ++n)
-        zoneColor(zoneRects[n], zoneValue(n, 4));
+    for (int n = 0; n < zones; ++n) {
+        // A failed grab leaves no picture: every zone black, as without a cache.
+        ColorMath::Rgb average;
+        if (plan.needs(n) || !grabbed) {
+            average = ZoneMean::mean(grabImage, zoneRects[n]);
+            zoneCache.store(n, average);
+        } else {
+            average = zoneCache.mean(n);
+        }
+        zoneColor(zoneRects[n], zoneValue(n, 4), average);
+    }
+    if (painted)
+        grabWhole = false;
+    if (painted || !grabbed)
+        zoneCache.drop();
 
     if (shown)
         screenshot = QPixmap::fromImage(grabImage);
@@ -91,9 +125,8 @@ void Window::shootScreen()
     scheduleNext();
 }
 
-void Window::zoneColor(QRect rect, int zb)
+void Window::zoneColor(QRect rect, int zb, ColorMath::Rgb average)
 {
-    const ColorMath::Rgb average = ZoneMean::mean(grabImage, rect);
     const ColorMath::Rgb out = ColorMath::correctZone(average, colourSliders(), zb);
     DeviceFrame::appendTriplet(*frameBuffer, out.r, out.g, out.b);
 

@@ -51,6 +51,9 @@ public:
         w.thresholdSlider->setValue(0);
     }
     void setChannels(int c) { w.channelsSpinBox->setValue(c); }
+    void setBrightness(int v) { w.brightnessSlider->setValue(v); }
+    // As if `ms` of the zone cache's safety net had gone by (negative: held off).
+    void ageZoneCache(qint64 ms) { w.zoneCache.age(ms); }
     void setViewZones(bool on) { w.viewZoneCheckBox->setChecked(on); }
 };
 
@@ -58,12 +61,12 @@ namespace {
 
 // Every pixel differs from its neighbours in all three components, so a
 // shifted row, an offset, swapped components or a wrong stride all show.
-QRgb patternAt(int x, int y)
+inline QRgb patternAt(int x, int y)
 {
     return qRgb((x * 7 + y) & 255, (y * 3 + (x >> 4)) & 255, (x ^ (y * 5)) & 255);
 }
 
-QImage patternImage(const QRect &area)
+inline QImage patternImage(const QRect &area)
 {
     QImage img(area.size(), QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y) {
@@ -103,7 +106,7 @@ enum class Pixels { Opaque, RgbOnly };
 
 // The first pixel of `part` where `got` differs from `want` (or, for an opaque
 // picture, has an alpha other than 0xff), as text; empty when all agree.
-QString firstDifference(const QImage &got, const QImage &want, const QRect &part,
+inline QString firstDifference(const QImage &got, const QImage &want, const QRect &part,
                         Pixels pixels = Pixels::Opaque)
 {
     const QRgb mask = pixels == Pixels::Opaque ? 0xffffffffu : 0x00ffffffu;
@@ -129,7 +132,7 @@ QString firstDifference(const QImage &got, const QImage &want, const QRect &part
 
 // Exact integer mean of the picture in `rect` clipped to it; an empty rect
 // means the whole picture, one outside gives black.
-QByteArray meanOf(const QImage &img, const QRect &rect)
+inline QByteArray meanOf(const QImage &img, const QRect &rect)
 {
     const QRect area = rect.isEmpty() ? img.rect() : (rect & img.rect());
     if (area.isEmpty())
@@ -158,7 +161,7 @@ struct ZoneSpec
 };
 using ZoneLayout = QVector<ZoneSpec>;
 
-ZoneLayout edgeZones()
+inline ZoneLayout edgeZones()
 {
     return {{0, 0, 25, 10},   {25, 0, 25, 10},  {50, 0, 25, 10},  {75, 0, 25, 10},
             {90, 10, 10, 27}, {90, 37, 10, 27}, {90, 64, 10, 26}, {75, 90, 25, 10},
@@ -167,7 +170,7 @@ ZoneLayout edgeZones()
 }
 
 // Pixel rectangles of a layout on a screen of `size`, as the zone geometry does.
-QVector<QRect> pixelRects(const ZoneLayout &zones, const QSize &size)
+inline QVector<QRect> pixelRects(const ZoneLayout &zones, const QSize &size)
 {
     QVector<QRect> rects;
     for (const ZoneSpec &z : zones)
@@ -178,7 +181,7 @@ QVector<QRect> pixelRects(const ZoneLayout &zones, const QSize &size)
 
 // settings.ini for a window under test: every zone active, and a port name
 // that does not exist, so the lights never reach a real port.
-bool writeWindowSettings(const QString &path)
+inline bool writeWindowSettings(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -189,7 +192,7 @@ bool writeWindowSettings(const QString &path)
 
 // The frame that neutral colours give for `picture`: each triplet the mean of
 // its zone's rectangle.
-QByteArray expectedFrame(const QImage &picture, const WindowProbe &p)
+inline QByteArray expectedFrame(const QImage &picture, const WindowProbe &p)
 {
     QByteArray frame(1, char(0xFF));
     for (int n = 0; n < Window::ZoneCount; ++n)

@@ -1,0 +1,64 @@
+// What the X server says was drawn on the root window, from the DAMAGE
+// extension's reports.
+//
+// The server reports each rectangle that is newly drawn on since the drawn
+// region was last emptied; a look takes the reports that have arrived and, if
+// there were any, empties the region, so that drawing there again is reported
+// again. The reports come on a connection of their own that only this object
+// reads, so a look is one read of that connection and never waits for the
+// server: a still screen costs next to nothing. The region is emptied on the
+// capture's connection, in order with the capture's own requests, so that
+// everything drawn after the emptying is reported again and everything drawn
+// before it is in the pictures the capture takes next.
+//
+// A report is a moment late when the drawing happened just before the look:
+// it then counts at the next look. Drawing on any window shows as drawing on
+// the root, child windows included. Some direct-rendering paths draw without
+// telling the server; the zone cache's safety net covers them.
+#ifndef LUMIVEX_DAMAGE_X11_H
+#define LUMIVEX_DAMAGE_X11_H
+
+#include "engine/screenchanges.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+
+struct xcb_connection_t;
+
+class X11Damage
+{
+public:
+    // For the capture on `connection` of `root`. With `callersConnection`
+    // (a connection that nobody else reads events from) the reports come on
+    // it; otherwise (the application's connection, whose events the toolkit
+    // reads) on a connection of its own to the same display. Null when the
+    // server lacks the extension or that connection cannot be had.
+    static std::unique_ptr<X11Damage> create(xcb_connection_t *connection, std::uint32_t root,
+                                             bool callersConnection);
+    ~X11Damage();
+
+    // What was drawn since the last take() (or since create()), in the
+    // coordinates of a screen at `geometry` of the root. Everything when the
+    // server reported an error or the reports' connection broke.
+    ScreenChanges take(const QRect &geometry);
+
+    // Drops every report, as if the server had never sent it. No X server at
+    // hand draws without reporting it (some direct-rendering paths on real
+    // hardware do), so tests withhold the reports here to see the safety net
+    // catch such a drawing.
+    void setWithheld(bool on) { withheld = on; }
+
+private:
+    X11Damage() = default;
+
+    xcb_connection_t *conn = nullptr;     // the capture's
+    xcb_connection_t *reports = nullptr;  // where the reports come; conn or our own
+    bool ownReports = false;
+    std::uint32_t damage = 0;
+    std::uint8_t firstEvent = 0;
+    bool withheld = false;
+};
+
+#endif

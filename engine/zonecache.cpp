@@ -1,0 +1,64 @@
+#include "engine/zonecache.h"
+
+QRect ZoneCache::sampledArea(const QRect &rect, const QSize &size)
+{
+    const QRect screen(QPoint(0, 0), size);
+    return rect.isEmpty() ? screen : (rect & screen);
+}
+
+ZoneCache::Plan ZoneCache::plan(int screenNumber, const QRect &geometry, const QRect *rects,
+                                int active, const ScreenChanges &changes, qint64 nowMs)
+{
+    active = qBound(0, active, MaxZones);
+    Plan p;
+    p.full = !valid || changes.everything || screenNumber != screen || geometry != screenGeometry
+        || nowMs - lastFullMs >= SafetyNetMs;
+
+    const QRect screenRect(QPoint(0, 0), geometry.size());
+    bool drawn = false;
+    for (const QRect &c : changes.rects)
+        drawn = drawn || c.intersects(screenRect);
+    p.nothingDrawn = !p.full && !drawn;
+
+    for (int n = 0; n < active; ++n) {
+        const Entry &e = entries[std::size_t(n)];
+        bool again = p.full || !e.valid || e.rect != rects[n];
+        if (!again && drawn) {
+            const QRect area = sampledArea(rects[n], geometry.size());
+            for (const QRect &c : changes.rects) {
+                if (area.intersects(c)) {
+                    again = true;
+                    break;
+                }
+            }
+        }
+        if (again) {
+            p.recompute |= 1u << n;
+            plannedRects[std::size_t(n)] = rects[n];
+        }
+    }
+    for (int n = active; n < MaxZones; ++n)
+        entries[std::size_t(n)].valid = false;
+    planned = p.recompute;
+
+    if (p.full) {
+        // Whatever was kept belongs to another screen, capture or time.
+        for (Entry &e : entries)
+            e.valid = false;
+        valid = true;
+        screen = screenNumber;
+        screenGeometry = geometry;
+        lastFullMs = nowMs;
+    }
+    return p;
+}
+
+void ZoneCache::store(int zone, ColorMath::Rgb mean)
+{
+    if (zone < 0 || zone >= MaxZones || !(planned & (1u << zone)))
+        return;
+    Entry &e = entries[std::size_t(zone)];
+    e.valid = true;
+    e.rect = plannedRects[std::size_t(zone)];
+    e.mean = mean;
+}

@@ -1,0 +1,79 @@
+// The zone means of the last runs, and which of them a run has to sum again.
+//
+// A zone whose pixels were not drawn on since its mean was taken has the same
+// mean, so a run needs new sums only for the zones that the screen's changes
+// touch. Everything is summed again (a full run) when the capture cannot tell
+// what changed, when the screen or its geometry changed, when the cache was
+// dropped (a failed grab, a new capture, a picture painted on), and at least
+// every SafetyNetMs whatever the changes say, so that a drawing the capture
+// missed is never wrong for long. Time is given by the caller in milliseconds
+// of a monotonic clock.
+#ifndef LUMIVEX_ZONECACHE_H
+#define LUMIVEX_ZONECACHE_H
+
+#include "engine/colormath.h"
+#include "engine/screenchanges.h"
+
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+
+class ZoneCache
+{
+public:
+    static constexpr int MaxZones = 14;
+    static constexpr qint64 SafetyNetMs = 2000;
+
+    struct Plan
+    {
+        bool full = false;          // every active zone summed anew
+        bool nothingDrawn = false;  // not full, and the screen had no change at all
+        std::uint32_t recompute = 0;  // bit n: zone n needs new sums
+
+        bool needs(int zone) const { return recompute & (1u << zone); }
+    };
+
+    // The pixels zone `rect` averages on a screen of `size`: an empty rect
+    // stands for the whole screen, others are clipped to it (possibly to
+    // nothing, which averages to black and never changes).
+    static QRect sampledArea(const QRect &rect, const QSize &size);
+
+    // Which of the first `active` zones of `rects` (screen-local, as the zone
+    // geometry gives them) need new sums in a run at `nowMs` on screen
+    // `screenNumber` at `geometry`, given what changed since the last run.
+    // A full plan starts the safety net's two seconds anew. Zones beyond
+    // `active` are forgotten: they are summed anew when they come back.
+    Plan plan(int screenNumber, const QRect &geometry, const QRect *rects, int active,
+              const ScreenChanges &changes, qint64 nowMs);
+
+    // The mean of zone `zone` as summed in this run, kept for the next runs.
+    void store(int zone, ColorMath::Rgb mean);
+    ColorMath::Rgb mean(int zone) const { return entries[std::size_t(zone)].mean; }
+
+    // The next plan is full.
+    void drop() { valid = false; }
+
+    // Moves the last full run `ms` into the past, as if that time had gone by
+    // (a negative `ms` moves it ahead, holding the safety net off). A seam
+    // for tests, which cannot wait for the clock nor count on its speed.
+    void age(qint64 ms) { lastFullMs -= ms; }
+
+private:
+    struct Entry
+    {
+        bool valid = false;
+        QRect rect;  // the zone's rectangle when summed
+        ColorMath::Rgb mean;
+    };
+
+    std::array<Entry, MaxZones> entries;
+    bool valid = false;
+    int screen = -1;
+    QRect screenGeometry;
+    qint64 lastFullMs = 0;
+    std::uint32_t planned = 0;  // zones of the current plan, with their rects
+    std::array<QRect, MaxZones> plannedRects;
+};
+
+#endif

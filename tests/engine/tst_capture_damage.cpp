@@ -1,0 +1,459 @@
+// Capturing only what was drawn: the window's frames, run after run while
+// another client draws on the screen, against a window that captures
+// everything every run; and the safety net that catches a drawing the server
+// never reported.
+//
+// The test starts an Xvfb of its own (it changes the resolution) and draws on
+// it through a connection of its own, as any other program would.
+#include "engine/capture_shm.h"
+#include "tests/engine/tst_capture_display.h"
+#include "tests/engine/tst_capture_picture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+XServer ownServer;
+constexpr int RootWidth = 1920;
+constexpr int RootHeight = 1080;
+// Moves the safety net's last full run an hour ahead.
+constexpr qint64 HoldSafetyNet = 3600 * 1000;
+
+// Another client drawing on the screen: one borderless window over the whole
+// root, filled with rectangles by the server.
+class Painter
+{
+public:
+    bool open()
+    {
+        c = xcb_connect(ownServer.name().constData(), nullptr);
+        if (!c || xcb_connection_has_error(c))
+            return false;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        window = xcb_generate_id(c);
+        const uint32_t values[] = {0x000000, 1};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, RootWidth,
+                          RootHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(c, window);
+        gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, window, 0, nullptr);
+        sync();
+        return true;
+    }
+
+    ~Painter()
+    {
+        if (c)
+            xcb_disconnect(c);
+    }
+
+    void fill(const QRect &r, QRgb colour)
+    {
+        const uint32_t value = colour & 0xffffffu;
+        xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &value);
+        const xcb_rectangle_t rect{std::int16_t(r.x()), std::int16_t(r.y()),
+                                   std::uint16_t(r.width()), std::uint16_t(r.height())};
+        xcb_poly_fill_rectangle(c, window, gc, 1, &rect);
+    }
+
+    // A grid of cells over `area`, each of its own colour, different for each `seed`.
+    void pattern(const QRect &area, int seed)
+    {
+        constexpr int Cell = 90;
+        for (int y = area.top(); y <= area.bottom(); y += Cell)
+            for (int x = area.left(); x <= area.right(); x += Cell)
+                fill(QRect(x, y, Cell, Cell) & area,
+                     qRgb((x * 7 + y + seed * 40) & 255, (y * 3 + x / 16 + seed * 90) & 255,
+                          (x ^ (y * 5 + seed)) & 255));
+    }
+
+    // Returns once the server has drawn everything asked for and sent its
+    // reports of it. Those go out with the answer to the first round trip,
+    // but possibly just after it; the server has sent them before it
+    // answers a second one. (A run that starts in between counts them at the
+    // next run, a refresh later, as if the drawing had come that much later.)
+    void sync()
+    {
+        for (int i = 0; i < 2; ++i)
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+private:
+    xcb_connection_t *c = nullptr;
+    xcb_window_t window = 0;
+    xcb_gcontext_t gc = 0;
+};
+
+// The window's own capture, with a record of what it was asked to grab.
+class RecordingCapture : public ScreenCapture
+{
+public:
+    explicit RecordingCapture(std::unique_ptr<ShmScreenCapture> c) : shm(std::move(c)) {}
+
+    bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override
+    {
+        ++wholeGrabs;
+        return shm->grabScreen(screenNumber, geometry, out);
+    }
+    bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
+                   QImage &out) override
+    {
+        rectGrabs.append(rects);
+        return shm->grabRects(screenNumber, geometry, rects, out);
+    }
+    ScreenChanges changes(int screenNumber, const QRect &geometry) override
+    {
+        return shm->changes(screenNumber, geometry);
+    }
+    const char *name() const override { return shm->name(); }
+
+    void forget()
+    {
+        wholeGrabs = 0;
+        rectGrabs.clear();
+    }
+    bool grabbedNothing() const { return wholeGrabs == 0 && rectGrabs.isEmpty(); }
+
+    std::unique_ptr<ShmScreenCapture> shm;
+    int wholeGrabs = 0;
+    QVector<QVector<QRect>> rectGrabs;
+};
+
+std::unique_ptr<ShmScreenCapture> createShm(bool pixmaps)
+{
+    std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create();
+    if (shm) {
+        shm->setSharedPixmaps(pixmaps);
+        if (shm->sharedPixmaps() != pixmaps || !shm->tracksDamage())
+            return nullptr;
+    }
+    return shm;
+}
+
+} // namespace
+
+class TestCaptureDamage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString startDir;
+    Painter painter;
+
+    QRect screenGeometry() const { return QGuiApplication::primaryScreen()->geometry(); }
+
+    static void placeZones(WindowProbe &p, const ZoneLayout &zones)
+    {
+        p.setChannels(42);
+        for (int n = 0; n < zones.size(); ++n)
+            p.setZone(n, zones[n].left, zones[n].top, zones[n].width, zones[n].height);
+        p.recalc();
+    }
+
+    // Shown off the root, so that it never covers the drawing; or hidden.
+    static bool showOrHide(Window &w, bool shown)
+    {
+        if (!shown) {
+            w.hide();
+            return true;
+        }
+        w.move(RootWidth + 100, 0);
+        w.show();
+        return QTest::qWaitForWindowExposed(&w);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        startDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QCOMPARE(screenGeometry(), QRect(0, 0, RootWidth, RootHeight));
+        QVERIFY(painter.open());
+        painter.pattern(QRect(0, 0, RootWidth, RootHeight), 0);
+        painter.sync();
+        QVERIFY(writeWindowSettings(dir.filePath(QStringLiteral("settings.ini"))));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(startDir); }
+
+    void sameFramesAsCapturingEverything_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("pixmaps");
+        QTest::addColumn<bool>("wholeScreenZone");
+
+        QTest::newRow("hidden, shared pixmap") << false << true << false;
+        QTest::newRow("hidden, packed fetch") << false << false << false;
+        QTest::newRow("hidden, a zone of the whole screen") << false << true << true;
+        QTest::newRow("shown") << true << true << false;
+    }
+
+    // Picture after picture, each frame as a run that captures everything
+    // gives it, and (hidden) nothing captured that was not drawn on.
+    void sameFramesAsCapturingEverything()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, pixmaps);
+        QFETCH(bool, wholeScreenZone);
+
+        ZoneLayout zones = edgeZones();
+        if (wholeScreenZone)
+            zones[13] = {10, 10, 0, 10};
+
+        Window w;
+        WindowProbe p(w);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(pixmaps);
+        QVERIFY(shm);
+        auto *recording = new RecordingCapture(std::move(shm));
+        p.useCapture(std::unique_ptr<ScreenCapture>(recording));
+        placeZones(p, zones);
+
+        // The same settings, capturing everything every run.
+        Window all;
+        WindowProbe everything(all);
+        everything.useCapture(std::make_unique<QtScreenCapture>());
+        placeZones(everything, zones);
+
+        QVERIFY(showOrHide(w, shown));
+        QVERIFY(showOrHide(all, shown));
+
+        painter.pattern(QRect(0, 0, RootWidth, RootHeight), 1);
+        painter.sync();
+        auto step = [&](const char *what) {
+            recording->forget();
+            const QByteArray got = p.shoot();
+            const QByteArray want = everything.shoot();
+            if (got != want)
+                return QStringLiteral("%1: %2, expected %3")
+                    .arg(QLatin1String(what), QString::fromLatin1(got.toHex(' ')),
+                         QString::fromLatin1(want.toHex(' ')));
+            return QString();
+        };
+
+        QCOMPARE(step("first run"), QString());
+        // What is captured between the safety net's full runs is checked
+        // below, however slowly this machine runs them.
+        p.ageZoneCache(-HoldSafetyNet);
+        QCOMPARE(step("nothing drawn"), QString());
+        if (!shown)
+            QVERIFY(recording->grabbedNothing());
+        else
+            QCOMPARE(recording->wholeGrabs, 0);
+
+        // A video in the middle of the screen, touching no edge zone.
+        const QRect centre(640, 360, 640, 360);
+        QByteArray before = p.shoot();
+        for (int frame = 0; frame < 3; ++frame) {
+            painter.pattern(centre, 10 + frame);
+            painter.sync();
+            QCOMPARE(step("the centre drawn"), QString());
+            if (shown) {
+                QCOMPARE(recording->wholeGrabs, 1);
+            } else if (wholeScreenZone) {
+                QCOMPARE(recording->rectGrabs,
+                         QVector<QVector<QRect>>{{QRect(0, 0, RootWidth, RootHeight)}});
+            } else {
+                QVERIFY(recording->grabbedNothing());
+                QCOMPARE(p.shoot(), before);
+            }
+        }
+
+        // Inside the first zone only.
+        painter.fill(QRect(30, 20, 200, 60), qRgb(250, 10, 120));
+        painter.sync();
+        QCOMPARE(step("one edge zone drawn"), QString());
+        if (!shown) {
+            QVector<QRect> want{p.zoneRect(0)};
+            if (wholeScreenZone)
+                want.append(QRect(0, 0, RootWidth, RootHeight));
+            QCOMPARE(recording->rectGrabs, QVector<QVector<QRect>>{want});
+        }
+        QCOMPARE(step("nothing drawn after it"), QString());
+
+        painter.pattern(QRect(0, 0, RootWidth, RootHeight), 2);
+        painter.sync();
+        QCOMPARE(step("the whole screen drawn"), QString());
+        QCOMPARE(step("nothing drawn after it"), QString());
+
+        QVERIFY(switchResolution(QSize(1280, 720)));
+        QCOMPARE(step("smaller screen"), QString());
+        painter.fill(QRect(1200, 300, 100, 100), qRgb(1, 2, 3));
+        painter.sync();
+        QCOMPARE(step("drawn on the right edge of the smaller screen"), QString());
+        QVERIFY(switchResolution(QSize(RootWidth, RootHeight)));
+        QCOMPARE(step("larger again"), QString());
+        painter.pattern(QRect(0, 0, RootWidth, RootHeight), 0);
+        painter.sync();
+        QCOMPARE(step("the first picture again"), QString());
+    }
+
+    // With nothing drawn, a moved slider still shows in the very next frame.
+    void sliderWhileNothingDrawn()
+    {
+        Window w;
+        WindowProbe p(w);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(true);
+        QVERIFY(shm);
+        auto *recording = new RecordingCapture(std::move(shm));
+        p.useCapture(std::unique_ptr<ScreenCapture>(recording));
+        placeZones(p, edgeZones());
+        w.hide();
+        p.setBrightness(255);
+        p.shoot();
+        p.ageZoneCache(-HoldSafetyNet);
+        const QByteArray bright = p.shoot();
+
+        recording->forget();
+        p.setBrightness(100);
+        const QByteArray dim = p.shoot();
+        QVERIFY(recording->grabbedNothing());
+        QVERIFY(dim != bright);
+
+        Window all;
+        WindowProbe everything(all);
+        everything.useCapture(std::make_unique<QtScreenCapture>());
+        placeZones(everything, edgeZones());
+        everything.setBrightness(100);
+        QCOMPARE(dim.toHex(' '), everything.shoot().toHex(' '));
+    }
+
+    // A drawing the program is never told about (the reports dropped) is in
+    // the frames once the safety net's two seconds have gone by.
+    void unreportedDrawingCaughtBySafetyNet_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("shown") << true;
+    }
+
+    void unreportedDrawingCaughtBySafetyNet()
+    {
+        QFETCH(bool, shown);
+        Window w;
+        WindowProbe p(w);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(true);
+        QVERIFY(shm);
+        ShmScreenCapture *capture = shm.get();
+        p.useCapture(std::move(shm));
+        placeZones(p, edgeZones());
+        QVERIFY(showOrHide(w, shown));
+        p.shoot();
+        const QByteArray before = p.shoot();
+        p.ageZoneCache(-HoldSafetyNet);
+
+        capture->setDamageWithheld(true);
+        painter.fill(QRect(30, 20, 200, 60), qRgb(20, 240, 60));
+        painter.sync();
+        // Not told: the zone keeps its mean (which shows that the report
+        // really was dropped).
+        QCOMPARE(p.shoot().toHex(' '), before.toHex(' '));
+
+        Window all;
+        WindowProbe everything(all);
+        everything.useCapture(std::make_unique<QtScreenCapture>());
+        placeZones(everything, edgeZones());
+        const QByteArray want = everything.shoot();
+        QVERIFY(want != before);
+
+        // Two seconds after the last full run (the boundary itself is
+        // tst_zonecache's).
+        p.ageZoneCache(HoldSafetyNet + ZoneCache::SafetyNetMs);
+        QCOMPARE(p.shoot().toHex(' '), want.toHex(' '));
+
+        // And on the real clock, run after run as the refresh loop goes.
+        painter.fill(QRect(30, 20, 200, 60), qRgb(90, 40, 200));
+        painter.sync();
+        const QByteArray newWant = everything.shoot();
+        QElapsedTimer t;
+        t.start();
+        QTRY_COMPARE_WITH_TIMEOUT(p.shoot().toHex(' '), newWant.toHex(' '), 20000);
+        qInfo("unreported drawing in the frames after %lld ms", t.elapsed());
+        capture->setDamageWithheld(false);
+        painter.pattern(QRect(0, 0, 300, 200), 0);
+        painter.sync();
+    }
+
+    // A server without the damage extension: every run is told "everything".
+    void withoutDamageEverythingChanges()
+    {
+        XServer server;
+        QVERIFY(server.start(QStringLiteral("640x480"), {QStringLiteral("-extension"),
+                                                         QStringLiteral("DAMAGE")}));
+        xcb_connection_t *c = xcb_connect(server.name().constData(), nullptr);
+        QVERIFY(c && !xcb_connection_has_error(c));
+        {
+            std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create(c);
+            QVERIFY(shm);
+            QVERIFY(!shm->tracksDamage());
+            const QRect g(0, 0, 640, 480);
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(shm->changes(0, g).everything);
+        }
+        xcb_disconnect(c);
+
+        // And with it, on a connection of the caller's: told what was drawn.
+        XServer other;
+        QVERIFY(other.start(QStringLiteral("640x480")));
+        c = xcb_connect(other.name().constData(), nullptr);
+        QVERIFY(c && !xcb_connection_has_error(c));
+        {
+            std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create(c);
+            QVERIFY(shm);
+            QVERIFY(shm->tracksDamage());
+            const QRect g(0, 0, 640, 480);
+            shm->changes(0, g);
+            ScreenChanges none = shm->changes(0, g);
+            QVERIFY(!none.everything);
+            QVERIFY(none.rects.isEmpty());
+
+            const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            const xcb_window_t win = xcb_generate_id(c);
+            const uint32_t values[] = {0x123456, 1};
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, 100, 50, 30, 20, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+            xcb_map_window(c, win);
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            // Seen from a screen whose left edge is at x = 60 of the root.
+            const ScreenChanges drawn = shm->changes(0, QRect(60, 0, 580, 480));
+            QVERIFY(!drawn.everything);
+            QRect bounds;
+            for (const QRect &r : drawn.rects)
+                bounds |= r;
+            QCOMPARE(bounds, QRect(40, 50, 30, 20));
+            QVERIFY(shm->changes(0, g).rects.isEmpty());
+            // The reports on the caller's connection were thrown away.
+            QCOMPARE(xcb_poll_for_queued_event(c), nullptr);
+        }
+        xcb_disconnect(c);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (!ownServer.start(QStringLiteral("%1x%2").arg(RootWidth).arg(RootHeight))) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    qputenv("DISPLAY", ownServer.name());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    int rc;
+    {
+        QApplication app(argc, argv);
+        TestCaptureDamage test;
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    ownServer.stop();
+    return rc;
+}
+
+#include "tst_capture_damage.moc"

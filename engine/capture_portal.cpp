@@ -208,6 +208,16 @@ bool PortalScreenCapture::grabRects(int, const QRect &geometry, const QVector<QR
     return true;
 }
 
+ScreenChanges PortalScreenCapture::changes(int, const QRect &)
+{
+    // A stream set up again starts a new count, so its first picture is new
+    // here too; so is the first call.
+    if (frameCount == changesFrame && !liveFrame().isNull())
+        return ScreenChanges::none();
+    changesFrame = frameCount;
+    return ScreenChanges::all();
+}
+
 ScreenCapture::Status PortalScreenCapture::status() const
 {
     if (step == Step::Failed)

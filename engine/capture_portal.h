@@ -51,6 +51,10 @@ public:
     bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override;
     bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                    QImage &out) override;
+    // Nothing while no new picture came since the last call: the compositor
+    // sends one only when the screen changed. Any new picture may have
+    // changed anything (its damage rectangles are not read).
+    ScreenChanges changes(int screenNumber, const QRect &geometry) override;
     Status status() const override;
     const char *name() const override { return "portal"; }
 
@@ -115,6 +119,7 @@ private:
     PipeWireStream *stream = nullptr;
 
     quint64 frameCount = 0;        // pictures received so far
+    quint64 changesFrame = ~quint64(0);  // frameCount at the last changes()
     QImage picture;                // zones' rectangles of the live frame, for grabRects
     quint64 pictureFrame = 0;      // the frame `picture` was filled from
     QVector<QRect> pictureRects;   // ... and which rectangles

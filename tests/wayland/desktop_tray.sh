@@ -16,7 +16,7 @@ desk_settings "ComPort=$port" "Channels=3" "StartMode=1" "Delay=40"
 desk_start
 desk_wait 30 desk_sni item || fail "the icon did not register with the tray host"
 
-icon_is() { [ "$(desk_sni icon)" = "$(printf '%s\t%s' "$1" "$2")" ]; }
+icon_is() { [ "$(desk_sni icon | head -n 1)" = "$(printf '%s\t%s' "$1" "$2")" ]; }
 entry_is() {
     local menu
     menu=$(desk_sni menu) || return 1

@@ -2,12 +2,25 @@
 
 #include "device/serialnames.h"
 
+#include <QTimer>
+
 #include <termios.h>
 
 AbstractSerial::AbstractSerial(QObject *parent)
-    : QObject(parent), port(new QSerialPort(this))
+    : QObject(parent), stallTimer(new QTimer(this))
 {
+    newPort();
+    stallTimer->setSingleShot(true);
+    stallTimer->setInterval(StallTimeoutMs);
+    connect(stallTimer, &QTimer::timeout, this, &AbstractSerial::onStalled);
+}
+
+void AbstractSerial::newPort()
+{
+    delete port;
+    port = new QSerialPort(this);
     connect(port, &QSerialPort::errorOccurred, this, &AbstractSerial::onErrorOccurred);
+    connect(port, &QSerialPort::bytesWritten, this, &AbstractSerial::onBytesWritten);
 }
 
 AbstractSerial::~AbstractSerial() = default;
@@ -31,12 +44,10 @@ bool AbstractSerial::open(QIODevice::OpenMode mode)
     // the line at the next one. Each opening starts from a fresh object
     // instead, so that the parameters right after opening are always the
     // layer's defaults, whatever an earlier opening set.
-    delete port;
-    port = new QSerialPort(this);
-    connect(port, &QSerialPort::errorOccurred, this, &AbstractSerial::onErrorOccurred);
+    newPort();
     port->setPortName(name);
     goneReported = false;
-    writeFailure.clear();
+    stallTimer->stop();
     return port->open(mode);
 }
 
@@ -52,6 +63,7 @@ QIODevice::OpenMode AbstractSerial::openMode() const
 
 void AbstractSerial::close()
 {
+    stallTimer->stop();
     if (port->isOpen())
         port->close();
 }
@@ -135,55 +147,56 @@ qint64 AbstractSerial::write(const QByteArray &data)
 {
     if (!port->isOpen())
         return -1;
-    writing = true;
-    writeFailure.clear();
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 piece = qMin<qint64>(WritePieceBytes, data.size() - done);
-        if (port->write(data.constData() + done, piece) != piece) {
-            if (writeFailure.isEmpty())
-                writeFailure = port->errorString();
-            break;
-        }
-        // A pseudo-terminal whose far end has gone still takes the bytes into
-        // QSerialPort's buffer; only the wait shows that they go nowhere.
-        if (!port->waitForBytesWritten(WritePieceTimeoutMs) && port->bytesToWrite() > 0) {
-            if (writeFailure.isEmpty())
-                writeFailure = port->error() == QSerialPort::TimeoutError
-                    ? QStringLiteral("no piece written within %1 ms").arg(WritePieceTimeoutMs)
-                    : port->errorString();
-            break;
-        }
-        if (!writeFailure.isEmpty())
-            break;
-        done += piece;
-    }
-    writing = false;
-    if (!writeFailure.isEmpty()) {
-        lose(writeFailure);
+    // The line has not taken the last frame yet: this one is dropped, so that
+    // a slow or stopped line never makes a queue.
+    if (port->bytesToWrite() > 0)
+        return 0;
+    const qint64 handed = port->write(data);
+    if (handed != data.size()) {
+        lose(port->errorString());
         return -1;
     }
-    return done;
+    if (!stallTimer->isActive())
+        stallTimer->start();
+    return handed;
+}
+
+qint64 AbstractSerial::bytesPending() const
+{
+    return port->isOpen() ? port->bytesToWrite() : 0;
+}
+
+void AbstractSerial::onBytesWritten()
+{
+    // The line moves: the clock starts again for what is left, if anything.
+    if (port->bytesToWrite() > 0)
+        stallTimer->start();
+    else
+        stallTimer->stop();
+}
+
+void AbstractSerial::onStalled()
+{
+    if (port->isOpen() && port->bytesToWrite() > 0)
+        lose(QStringLiteral("no piece written within %1 ms").arg(StallTimeoutMs));
 }
 
 void AbstractSerial::onErrorOccurred(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
-        return;
-    if (writing) {
-        // A time-out is the wait's own result, named by write() itself.
-        if (writeFailure.isEmpty() && error != QSerialPort::TimeoutError)
-            writeFailure = port->errorString();
-        return;
-    }
-    // Outside a write only a vanished device matters; QSerialPort repeats it
-    // tens of thousands of times a second until the port is closed.
-    if (error == QSerialPort::ResourceError && port->isOpen())
+    // A vanished device (QSerialPort repeats that one tens of thousands of
+    // times a second until the port is closed) or a write the device refused.
+    // Refused settings report errors too; their setters answer for them.
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::WriteError) && port->isOpen())
         lose(port->errorString());
 }
 
 void AbstractSerial::lose(const QString &reason)
 {
+    stallTimer->stop();
+    // What the line has not taken is thrown away, so that closing does not
+    // wait for a device that takes nothing.
+    if (port->isOpen())
+        port->clear(QSerialPort::Output);
     close();
     if (goneReported)
         return;

@@ -192,12 +192,17 @@ void AbstractSerial::onErrorOccurred(QSerialPort::SerialPortError error)
 
 void AbstractSerial::lose(const QString &reason)
 {
+    // Clearing and closing a port whose device is gone report errors of their own.
+    if (losing)
+        return;
+    losing = true;
     stallTimer->stop();
     // What the line has not taken is thrown away, so that closing does not
     // wait for a device that takes nothing.
     if (port->isOpen())
         port->clear(QSerialPort::Output);
     close();
+    losing = false;
     if (goneReported)
         return;
     goneReported = true;

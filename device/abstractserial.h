@@ -89,6 +89,7 @@ private:
     // Runs while bytes wait for the line; every piece the line takes restarts it.
     QTimer *stallTimer;
     bool goneReported = false;
+    bool losing = false;
 };
 
 #endif

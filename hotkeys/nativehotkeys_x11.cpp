@@ -146,6 +146,14 @@ KeyPlace keyForKeysym(xcb_connection_t *connection, xcb_keysym_t keysym)
     return found;
 }
 
+// Requests of different clients reach the server in no fixed order: a key
+// given back is free for other programs once the server has answered a
+// request sent after it.
+void roundTrip(xcb_connection_t *connection)
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 class X11HotKeys : public NativeHotKeys, public QAbstractNativeEventFilter
 {
 public:
@@ -229,7 +237,7 @@ bool X11HotKeys::registerKey(HotKeyWindow *window, int id, quint32 modifiers, co
             if (granted[i])
                 ungrab(grab, LockVariants[i]);
         }
-        xcb_flush(connection);
+        roundTrip(connection);
         return false;
     }
 
@@ -253,7 +261,7 @@ void X11HotKeys::unregisterHotKey(HotKeyWindow *window, int id)
         if (x11Connection() == grab.connection) {
             for (uint16_t variant : LockVariants)
                 ungrab(grab, variant);
-            xcb_flush(grab.connection);
+            roundTrip(grab.connection);
         }
         return;
     }

@@ -179,13 +179,12 @@ private slots:
         Window w;
         WindowProbe p(w);
 
-        // The presses are typed while the wait runs.
-        QStringList more{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
-        for (int i = 0; i < presses; ++i)
-            more << QStringLiteral("ctrl+shift+alt+F11");
-        QTimer::singleShot(100, this, [&] { QProcess::startDetached(xdotool, more); });
-        QVERIFY(press({QStringLiteral("key"), QStringLiteral("ctrl+shift+alt+F11")}));
-        QTRY_VERIFY(p.settling());
+        // The first press switches on; the others come 100 ms apart, within
+        // the second that follows the opening.
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+        for (int i = 0; i <= presses; ++i)
+            keys << QStringLiteral("ctrl+shift+alt+F11");
+        QVERIFY(press(keys));
         QTRY_VERIFY_WITH_TIMEOUT(!p.settling(), 3000);
         QTest::qWait(300);
         QCOMPARE(p.lightsOn(), endsOn);

@@ -72,7 +72,8 @@ public:
     void ungrab(xcb_keycode_t key, uint16_t modifiers)
     {
         xcb_ungrab_key(connection, key, root, modifiers);
-        xcb_flush(connection);
+        // Done once the server has answered a later request of this client.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 
     // Which of the four lock variants this client can take (and gives back at once).

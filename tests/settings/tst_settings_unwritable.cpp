@@ -123,7 +123,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("read-only file") << "readonly-file" << false << "the file is read-only";
         QTest::newRow("read-only folder") << "readonly-folder" << false << "no permission to write in its folder";
-        QTest::newRow("a folder in its place") << "folder" << false << "a folder has its name";
+        QTest::newRow("a folder in its place") << "folder" << true << "a folder has its name";
         QTest::newRow("full disk") << "full" << false << "the disk is full";
         QTest::newRow("unreadable file") << "unreadable" << true << "no permission to read the file";
     }
@@ -198,7 +198,7 @@ private slots:
         WindowProbe p(*w);
         const QString told = QStringLiteral("The settings could not be %1 %2: %3.")
                                  .arg(onLoad ? QStringLiteral("read from") : QStringLiteral("saved in"), file, reason);
-        const QString line = QStringLiteral("Settings file not %1:  \"%2\"  \"%3\" ")
+        const QString line = QStringLiteral("Settings file not %1: \"%2\" \"%3\" ")
                                  .arg(onLoad ? QStringLiteral("read") : QStringLiteral("saved"), file, reason);
         if (onLoad) {
             QCOMPARE(p.brightness()->value(), 192);  // the defaults
@@ -212,10 +212,9 @@ private slots:
         p.brightness()->setValue(10);
         emit p.brightness()->sliderReleased();
         QCOMPARE(debugLines.filter(QStringLiteral("Settings file not")), QStringList{line});
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            QTRY_VERIFY(!balloonTexts().isEmpty());
-            QVERIFY2(balloonTexts().join(QLatin1Char('\n')).contains(told), qPrintable(balloonTexts().join(QLatin1Char('\n'))));
-        }
+        QVERIFY2(QSystemTrayIcon::isSystemTrayAvailable(), "needs a tray host (scripts/test starts one)");
+        QTRY_VERIFY(!balloonTexts().isEmpty());
+        QVERIFY2(balloonTexts().join(QLatin1Char('\n')).contains(told), qPrintable(balloonTexts().join(QLatin1Char('\n'))));
         QCOMPARE(p.brightness()->value(), 10);
 
         // Apply and the zone table: still not stored, not told again.

@@ -11,6 +11,7 @@ AbstractSerial::AbstractSerial(QObject *parent)
 {
     newPort();
     stallTimer->setSingleShot(true);
+    stallTimer->setTimerType(Qt::PreciseTimer);  // five seconds, not up to 5 % less
     stallTimer->setInterval(StallTimeoutMs);
     connect(stallTimer, &QTimer::timeout, this, &AbstractSerial::onStalled);
 }
@@ -64,8 +65,15 @@ QIODevice::OpenMode AbstractSerial::openMode() const
 void AbstractSerial::close()
 {
     stallTimer->stop();
-    if (port->isOpen())
-        port->close();
+    if (!port->isOpen())
+        return;
+    // The last frame goes out if the line takes it now; what a stalled line
+    // cannot take is thrown away, so that closing never waits for it.
+    if (port->bytesToWrite() > 0)
+        port->flush();
+    if (port->bytesToWrite() > 0)
+        port->clear(QSerialPort::Output);
+    port->close();
 }
 
 bool AbstractSerial::setBaudRate(qint32 rate)
@@ -197,8 +205,8 @@ void AbstractSerial::lose(const QString &reason)
         return;
     losing = true;
     stallTimer->stop();
-    // What the line has not taken is thrown away, so that closing does not
-    // wait for a device that takes nothing.
+    // What the line has not taken is thrown away, also what the system
+    // holds, so that closing does not wait for a device that takes nothing.
     if (port->isOpen())
         port->clear(QSerialPort::Output);
     close();

@@ -26,8 +26,9 @@ void Window::on_lumivex()
     openSerialDevice();
     if (!applyHeldSwitch())
         return;
-    // Switched off during the wait: this run is the one still pending, it
-    // sends its frame and closes the port.
+    // The chain's first run. If the lights were switched off during the wait,
+    // it is the run still pending after that: it sends its frame and closes
+    // the port.
     runProducer(modeComboBox->currentIndex());
 }
 

@@ -25,8 +25,9 @@ QTranslator *installTranslation(QCoreApplication &app, const QString &localeName
         return nullptr;
     }
 
-    // Lives until the process ends, also when nothing could be loaded.
-    auto *translator = new QTranslator;
+    // Lives as long as the application object (until the process ends), also
+    // when nothing could be loaded.
+    auto *translator = new QTranslator(&app);
     const bool loaded = translator->load(baseName)
         || translator->load(baseName, QStringLiteral(":/translate/"));
     if (!loaded) {

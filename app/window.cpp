@@ -128,9 +128,11 @@ Window::Window()
 
     // 17., 18.
     setActionsForLights(lightsOn);
+    bool runNow = true;
     if (lightsOn) {
         setIcon(2);
         openSerialDevice();
+        runNow = applyHeldSwitch();
     } else {
         setIcon(1);
     }
@@ -146,6 +148,7 @@ Window::Window()
     connectColourSaving();
     connect(modeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(saveColorSettings()));
     connect(modeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeMode()));
+    connect(modeComboBox, &QComboBox::currentIndexChanged, this, &Window::modeChosen);
     connect(applyButton, SIGNAL(clicked()), this, SLOT(saveSettings()));
     connect(screenComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(zoneRecalc()));
     connect(trayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)),
@@ -153,15 +156,24 @@ Window::Window()
 
     // 20.-22.
     trayIcon->show();
+    if (settingsProblemOnLoad != 0)
+        tellSettingsProblem(true, settingsProblemOnLoad);
     screenshot = QPixmap();
-    shootScreen();
+    // Not when a switching-on during the wait has already run the first producer.
+    if (runNow)
+        shootScreen();
 
     createControlInterface();
 }
 
-// The port, the settings object and the frame buffer live until the process
-// ends; the widgets go with the dialog.
-Window::~Window() = default;
+// The window lives until the process ends; the port, the settings object and
+// the frame buffer go with it, the widgets with the dialog.
+Window::~Window()
+{
+    delete frameBuffer;
+    delete settings;
+    delete serialPort;
+}
 
 void Window::setVisible(bool visible)
 {

@@ -105,6 +105,7 @@ private:
     void updateRefreshRate(double elapsedMs);
     void scheduleNext();
     void runProducer(int mode);
+    void modeChosen();
     void createColorsGroupBox();
     void connectColourSaving();
     // Corrects the zone's average colour, appends its triplet and paints it
@@ -127,10 +128,13 @@ private:
     void onSerialDeviceGone(const QString &reason);
     // Opening failed: the tray's error state says which port and why.
     void showOpenFailure(const QString &systemError);
+    bool applyHeldSwitch();
 
     // settings/
     void createAdvancedGroupBox();
     void loadSettings();
+    void storeSettings();
+    void tellSettingsProblem(bool reading, int problem);
 
     // --- members, in the order the window builds and uses them ---
     SerialDeviceEnumerator *deviceEnumerator = nullptr;
@@ -140,6 +144,12 @@ private:
     std::array<QRect, ZoneCount> zoneRects;
     QRect lastScreenGeometry{0, 0, 0, 0};
     QSettings *settings = nullptr;
+    // The settings object keeps the first error it met for good; after a
+    // failure the next save goes through a fresh one (see storeSettings()).
+    bool settingsStale = false;
+    // A problem with the file has been told and no save has succeeded since.
+    bool settingsProblemTold = false;
+    int settingsProblemOnLoad = 0;  // SettingsCheck::Problem met while loading
 
     QComboBox *modeComboBox = nullptr;
     QComboBox *startModeComboBox = nullptr;
@@ -222,6 +232,15 @@ private:
     // chain of runs ever exists.
     QTimer *runTimer = nullptr;
     int scheduledMode = -1;  // producer the pending run calls
+
+    // The second after an opening, when the device settles: switches that
+    // come meanwhile only set `lightsWanted`, and the last one is applied when
+    // the second is over, so no second opening or wait starts inside it.
+    bool settling = false;
+    bool lightsWanted = false;
+    int settleDepth = 0;    // waits running now; never more than one
+    int deepestSettle = 0;  // the most that ever ran at once, for the tests
+    int openings = 0;       // successful openings, for the tests
 
     // Where the screen picture comes from; see engine/capture.h.
     std::unique_ptr<ScreenCapture> capture;

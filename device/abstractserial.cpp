@@ -3,10 +3,24 @@
 #include "device/serialnames.h"
 #include "device/serialplatform.h"
 
+#include <QTimer>
+
 AbstractSerial::AbstractSerial(QObject *parent)
-    : QObject(parent), port(new QSerialPort(this))
+    : QObject(parent), stallTimer(new QTimer(this))
 {
+    newPort();
+    stallTimer->setSingleShot(true);
+    stallTimer->setTimerType(Qt::PreciseTimer);  // five seconds, not up to 5 % less
+    stallTimer->setInterval(StallTimeoutMs);
+    connect(stallTimer, &QTimer::timeout, this, &AbstractSerial::onStalled);
+}
+
+void AbstractSerial::newPort()
+{
+    delete port;
+    port = new QSerialPort(this);
     connect(port, &QSerialPort::errorOccurred, this, &AbstractSerial::onErrorOccurred);
+    connect(port, &QSerialPort::bytesWritten, this, &AbstractSerial::onBytesWritten);
 }
 
 AbstractSerial::~AbstractSerial() = default;
@@ -30,12 +44,10 @@ bool AbstractSerial::open(QIODevice::OpenMode mode)
     // the line at the next one. Each opening starts from a fresh object
     // instead, so that the parameters right after opening are always the
     // layer's defaults, whatever an earlier opening set.
-    delete port;
-    port = new QSerialPort(this);
-    connect(port, &QSerialPort::errorOccurred, this, &AbstractSerial::onErrorOccurred);
+    newPort();
     port->setPortName(name);
     goneReported = false;
-    writeFailure.clear();
+    stallTimer->stop();
     return port->open(SerialPlatform::openModeFor(mode));
 }
 
@@ -56,8 +68,16 @@ QIODevice::OpenMode AbstractSerial::openMode() const
 
 void AbstractSerial::close()
 {
-    if (port->isOpen())
-        port->close();
+    stallTimer->stop();
+    if (!port->isOpen())
+        return;
+    // The last frame goes out if the line takes it now; what a stalled line
+    // cannot take is thrown away, so that closing never waits for it.
+    if (port->bytesToWrite() > 0)
+        port->flush();
+    if (port->bytesToWrite() > 0)
+        port->clear(QSerialPort::Output);
+    port->close();
 }
 
 bool AbstractSerial::setBaudRate(qint32 rate)
@@ -137,56 +157,62 @@ qint64 AbstractSerial::write(const QByteArray &data)
 {
     if (!port->isOpen())
         return -1;
-    writing = true;
-    writeFailure.clear();
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 piece = qMin<qint64>(WritePieceBytes, data.size() - done);
-        if (port->write(data.constData() + done, piece) != piece) {
-            if (writeFailure.isEmpty())
-                writeFailure = port->errorString();
-            break;
-        }
-        // A pseudo-terminal whose far end has gone still takes the bytes into
-        // QSerialPort's buffer; only the wait shows that they go nowhere.
-        if (!port->waitForBytesWritten(WritePieceTimeoutMs) && port->bytesToWrite() > 0) {
-            if (writeFailure.isEmpty())
-                writeFailure = port->error() == QSerialPort::TimeoutError
-                    ? QStringLiteral("no piece written within %1 ms").arg(WritePieceTimeoutMs)
-                    : port->errorString();
-            break;
-        }
-        if (!writeFailure.isEmpty())
-            break;
-        done += piece;
-    }
-    writing = false;
-    if (!writeFailure.isEmpty()) {
-        lose(writeFailure);
+    // The line has not taken the last frame yet: this one is dropped, so that
+    // a slow or stopped line never makes a queue.
+    if (port->bytesToWrite() > 0)
+        return 0;
+    const qint64 handed = port->write(data);
+    if (handed != data.size()) {
+        lose(port->errorString());
         return -1;
     }
-    return done;
+    if (!stallTimer->isActive())
+        stallTimer->start();
+    return handed;
+}
+
+qint64 AbstractSerial::bytesPending() const
+{
+    return port->isOpen() ? port->bytesToWrite() : 0;
+}
+
+void AbstractSerial::onBytesWritten()
+{
+    // The line moves: the clock starts again for what is left, if anything.
+    if (port->bytesToWrite() > 0)
+        stallTimer->start();
+    else
+        stallTimer->stop();
+}
+
+void AbstractSerial::onStalled()
+{
+    if (port->isOpen() && port->bytesToWrite() > 0)
+        lose(QStringLiteral("no piece written within %1 ms").arg(StallTimeoutMs));
 }
 
 void AbstractSerial::onErrorOccurred(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
-        return;
-    if (writing) {
-        // A time-out is the wait's own result, named by write() itself.
-        if (writeFailure.isEmpty() && error != QSerialPort::TimeoutError)
-            writeFailure = port->errorString();
-        return;
-    }
-    // Outside a write only a vanished device matters; QSerialPort repeats it
-    // tens of thousands of times a second until the port is closed.
-    if (error == QSerialPort::ResourceError && port->isOpen())
+    // A vanished device (QSerialPort repeats that one tens of thousands of
+    // times a second until the port is closed) or a write the device refused.
+    // Refused settings report errors too; their setters answer for them.
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::WriteError) && port->isOpen())
         lose(port->errorString());
 }
 
 void AbstractSerial::lose(const QString &reason)
 {
+    // Clearing and closing a port whose device is gone report errors of their own.
+    if (losing)
+        return;
+    losing = true;
+    stallTimer->stop();
+    // What the line has not taken is thrown away, also what the system
+    // holds, so that closing does not wait for a device that takes nothing.
+    if (port->isOpen())
+        port->clear(QSerialPort::Output);
     close();
+    losing = false;
     if (goneReported)
         return;
     goneReported = true;

@@ -1,12 +1,15 @@
 // One serial port, as the program uses it: opened for writing only, its line
 // parameters set one by one (each set answering whether the port took the
-// value), reported by name, and written synchronously.
+// value), reported by name, and written without ever waiting.
 //
 // A thin layer over QSerialPort. What it adds: the parameters only change on
-// an open port; flow control is chosen by name; the write hands the bytes over
-// in bounded pieces and waits for each; and a device that goes away under the
-// open port (unplugged, far end of a pseudo-terminal closed) closes the port
-// and is reported once through deviceGone(), instead of the endless stream of
+// an open port; flow control is chosen by name; a write hands the bytes to
+// the port and returns at once, while the event loop passes them on as the
+// line takes them; a frame that comes while the line has not yet taken the
+// previous one is dropped, never queued; a line that takes nothing for five
+// seconds counts as a lost device; and a device that goes away under the open
+// port (unplugged, far end of a pseudo-terminal closed) closes the port and
+// is reported once through deviceGone(), instead of the endless stream of
 // resource errors that QSerialPort gives on Linux until the port is closed.
 #ifndef LUMIVEX_ABSTRACTSERIAL_H
 #define LUMIVEX_ABSTRACTSERIAL_H
@@ -17,14 +20,15 @@
 #include <QSerialPort>
 #include <QString>
 
+class QTimer;
+
 class AbstractSerial : public QObject
 {
     Q_OBJECT
 
 public:
-    // A frame is at most 43 bytes, so it always goes as one piece.
-    static constexpr int WritePieceBytes = 512;
-    static constexpr int WritePieceTimeoutMs = 5000;
+    // Bytes handed over and not taken by the line for this long: the device is lost.
+    static constexpr int StallTimeoutMs = 5000;
 
     explicit AbstractSerial(QObject *parent = nullptr);
     ~AbstractSerial() override;
@@ -61,26 +65,33 @@ public:
     // The terminal's inter-character timer in milliseconds (never set by the program).
     int charIntervalTimeout() const;
 
-    // Returns once every byte has been handed to the port (the count is
-    // returned) or the write failed (-1). A failed write means the device is
-    // gone: the port is closed and deviceGone() emitted before this returns.
+    // Hands the bytes to the port and returns at once with their count. While
+    // the line has not yet taken everything handed over before, the bytes are
+    // dropped and 0 is returned: the device gets whole frames, the newest one
+    // once the line moves again, and nothing piles up. -1: the port is not open.
+    // A line that then takes nothing for StallTimeoutMs, or a device that
+    // fails, closes the port and emits deviceGone() from the event loop.
     qint64 write(const QByteArray &data);
+    // Bytes handed over that the line has not taken yet.
+    qint64 bytesPending() const;
 
 signals:
     // Emitted at most once per opening, after the port has been closed.
     void deviceGone(const QString &reason);
 
 private:
+    void newPort();
     void onErrorOccurred(QSerialPort::SerialPortError error);
+    void onBytesWritten();
+    void onStalled();
     void lose(const QString &reason);
 
-    QSerialPort *port;
+    QSerialPort *port = nullptr;
     QString name;
-    // While write() waits inside QSerialPort, a failure is only noted; the port
-    // is closed once QSerialPort has returned.
-    bool writing = false;
-    QString writeFailure;
+    // Runs while bytes wait for the line; every piece the line takes restarts it.
+    QTimer *stallTimer;
     bool goneReported = false;
+    bool losing = false;
 };
 
 #endif

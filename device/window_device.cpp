@@ -214,11 +214,37 @@ void Window::openSerialDevice()
 
     report(QStringLiteral("= New parameters ="));
 
+    ++openings;
+
     // Controllers that reset when the port opens need a moment before the
-    // first frame. The event loop keeps running meanwhile.
+    // first frame. The event loop keeps running meanwhile, but switching the
+    // lights only notes the wish (see on_lumivex()), so this wait never runs
+    // inside another. No run of an earlier chain writes into the settling
+    // port: the caller starts the chain afresh afterwards.
+    runTimer->stop();
+    settling = true;
+    lightsWanted = lightsOn;
+    ++settleDepth;
+    deepestSettle = qMax(deepestSettle, settleDepth);
     QEventLoop wait;
     QTimer::singleShot(1000, &wait, &QEventLoop::quit);
     wait.exec();
+    --settleDepth;
+    settling = false;
+}
+
+// After the wait that follows an opening: the lights take the state of the
+// last switch made during it. False when that was switching on again after
+// the device went away meanwhile; that switching-on has then run everything.
+bool Window::applyHeldSwitch()
+{
+    if (lightsOn && !lightsWanted) {
+        off_lumivex();
+    } else if (!lightsOn && lightsWanted) {
+        on_lumivex();
+        return false;
+    }
+    return true;
 }
 
 void Window::closeSerialDevice()
@@ -236,6 +262,7 @@ void Window::onSerialDeviceGone(const QString &reason)
     portFailure = PortFailure::describe(PortFailure::probe(serialPort->deviceName(), reason, true));
     // The same stop as a frame that finds the port closed.
     applyLights(RunControl::portLost(lights()));
+    lightsWanted = false;
 }
 
 void Window::showOpenFailure(const QString &systemError)

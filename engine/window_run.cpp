@@ -13,25 +13,51 @@
 
 using namespace RunControl;
 
+// During the second after an opening the switches below only note what the
+// user wants; the opening applies the last wish when the second is over.
 void Window::on_lumivex()
 {
+    if (settling) {
+        lightsWanted = true;
+        return;
+    }
     applyLights(switchedOn(lights()));
+    lightsWanted = true;
     openSerialDevice();
+    if (!applyHeldSwitch())
+        return;
+    // The chain's first run. If the lights were switched off during the wait,
+    // it is the run still pending after that: it sends its frame and closes
+    // the port.
     runProducer(modeComboBox->currentIndex());
 }
 
 void Window::off_lumivex()
 {
+    if (settling) {
+        lightsWanted = false;
+        return;
+    }
     // The pending run still fires once, sends its frame and then closes the port.
     applyLights(switchedOff(lights()));
 }
 
 void Window::switchLumivex()
 {
-    if (lightsOn)
+    const bool on = settling ? lightsWanted : lightsOn;
+    if (on)
         off_lumivex();
     else
         on_lumivex();
+}
+
+// A mode chosen while the lights are on and no run is pending (the combo had
+// no mode, so the chain ended) starts the chain again; with a run pending the
+// next scheduling picks the new mode up, so there is never a second chain.
+void Window::modeChosen()
+{
+    if (lightsOn && !settling && !runTimer->isActive())
+        runProducer(modeComboBox->currentIndex());
 }
 
 void Window::switchMode()

@@ -93,12 +93,12 @@ GlobalShortcutManager::KeyTrigger::Impl::Impl(KeyTrigger *trigger, const QKeySeq
 {
     // Only the first chord of a sequence can be a hot key.
     const int combined = key.isEmpty() ? 0 : key[0].toCombined();
-    const quint32 virtualKey = HotKeyTranslation::virtualKeyCode(combined);
-    if (virtualKey == 0)
+    const HotKeyTranslation::NativeKey nativeKey = HotKeyTranslation::nativeKey(combined);
+    if (nativeKey.isNull())
         return;
     const quint32 modifiers = HotKeyTranslation::nativeModifiers(combined);
     NativeHotKeys *backend = NativeHotKeys::current();
-    if (backend && backend->registerHotKey(this, nextHotKeyId, modifiers, virtualKey))
+    if (backend && backend->registerKey(this, nextHotKeyId, modifiers, nativeKey))
         id = nextHotKeyId++;
 }
 

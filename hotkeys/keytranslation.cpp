@@ -85,6 +85,23 @@ const KeyPair keyTable[KeyPairCount + 1] = {
     {Qt::Key_unknown, 0},        // end of the table
 };
 
+// Keysyms of printable ASCII characters are the characters' own codes.
+const PunctuationPair punctuationTable[PunctuationPairCount] = {
+    {Qt::Key_Semicolon, 0xBA, ';'},     // VK_OEM_1
+    {Qt::Key_Equal, 0xBB, '='},         // VK_OEM_PLUS, the key of "=" and "+"
+    {Qt::Key_Comma, 0xBC, ','},         // VK_OEM_COMMA
+    {Qt::Key_Minus, 0xBD, '-'},         // VK_OEM_MINUS
+    {Qt::Key_Period, 0xBE, '.'},        // VK_OEM_PERIOD
+    {Qt::Key_Slash, 0xBF, '/'},         // VK_OEM_2
+    {Qt::Key_QuoteLeft, 0xC0, '`'},     // VK_OEM_3
+    {Qt::Key_BracketLeft, 0xDB, '['},   // VK_OEM_4
+    {Qt::Key_Backslash, 0xDC, '\\'},    // VK_OEM_5
+    {Qt::Key_BracketRight, 0xDD, ']'},  // VK_OEM_6
+    {Qt::Key_Apostrophe, 0xDE, '\''},   // VK_OEM_7
+    {Qt::Key_Asterisk, 0x6A, '*'},      // VK_MULTIPLY, on the keypad
+    {Qt::Key_Plus, 0x6B, '+'},          // VK_ADD, on the keypad
+};
+
 quint32 nativeModifiers(int combinedKey)
 {
     quint32 mask = 0;
@@ -97,16 +114,37 @@ quint32 nativeModifiers(int combinedKey)
 
 quint32 virtualKeyCode(int combinedKey)
 {
+    return nativeKey(combinedKey).virtualKey;
+}
+
+NativeKey nativeKey(int combinedKey)
+{
     const int key = combinedKey & KeyCodeMask;
-    // The printable range is passed on as it is: letters, digits and the
-    // space bar have the same numbers as their virtual keys.
-    if (key >= 0x20 && key <= 0x7F)
-        return quint32(key);
-    for (const KeyPair *pair = keyTable; pair->key != Qt::Key_unknown; ++pair) {
-        if (pair->key == key)
-            return pair->virtualKey;
+    NativeKey native;
+    // Letters, digits and the space bar have the same numbers as their
+    // virtual keys; a letter's keysym is that of the small letter, which is
+    // what the key types without Shift.
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space) {
+        native.virtualKey = quint32(key);
+        native.keysym = quint32(key >= Qt::Key_A && key <= Qt::Key_Z ? key - Qt::Key_A + 'a' : key);
+        return native;
     }
-    return 0;
+    // The other printable characters: the key that types the character.
+    if (key > Qt::Key_Space && key < 0x7F) {
+        native.keysym = quint32(key);
+        for (const PunctuationPair &pair : punctuationTable) {
+            if (pair.key == key)
+                native.virtualKey = pair.virtualKey;
+        }
+        return native;
+    }
+    for (const KeyPair *pair = keyTable; pair->key != Qt::Key_unknown; ++pair) {
+        if (pair->key == key) {
+            native.virtualKey = pair->virtualKey;
+            return native;
+        }
+    }
+    return native;
 }
 
 } // namespace HotKeyTranslation

@@ -11,6 +11,7 @@
 #define LUMIVEX_NATIVEHOTKEYS_H
 
 #include "hotkeys/globalshortcutmanager.h"
+#include "hotkeys/keytranslation.h"
 
 class NativeHotKeys
 {
@@ -24,6 +25,14 @@ public:
     // to ask. Nothing is held after a false answer.
     virtual bool registerHotKey(HotKeyWindow *window, int id, quint32 modifiers, quint32 virtualKey) = 0;
     virtual void unregisterHotKey(HotKeyWindow *window, int id) = 0;
+
+    // What the triggers call. A backend that grabs the key of a character by
+    // its keysym (X11) overrides it; the others take the virtual-key code,
+    // and a key without one is not theirs to register.
+    virtual bool registerKey(HotKeyWindow *window, int id, quint32 modifiers, const HotKeyTranslation::NativeKey &key)
+    {
+        return key.virtualKey != 0 && registerHotKey(window, id, modifiers, key.virtualKey);
+    }
 
     // The backend the triggers register with: the platform's own, unless
     // another has been put in its place.

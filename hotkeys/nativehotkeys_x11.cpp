@@ -118,22 +118,47 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
     return it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-xcb_keycode_t keycodeForKeysym(xcb_connection_t *connection, xcb_keysym_t keysym)
+// The key that types `keysym`, and whether it takes Shift to do so. A key
+// that types it without Shift is preferred ("=" rather than Shift with "+").
+struct KeyPlace
 {
+    xcb_keycode_t keycode = 0;
+    bool shifted = false;
+};
+
+KeyPlace keyForKeysym(xcb_connection_t *connection, xcb_keysym_t keysym)
+{
+    KeyPlace found;
     xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
     if (!symbols)
-        return 0;
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    const xcb_keycode_t code = codes ? codes[0] : xcb_keycode_t(0);
-    std::free(codes);
+        return found;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    for (int level = 0; level < 2 && found.keycode == 0; ++level) {
+        for (int code = setup->min_keycode; code <= setup->max_keycode; ++code) {
+            if (xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(code), level) == keysym) {
+                found.keycode = xcb_keycode_t(code);
+                found.shifted = level == 1;
+                break;
+            }
+        }
+    }
     xcb_key_symbols_free(symbols);
-    return code;
+    return found;
+}
+
+// Requests of different clients reach the server in no fixed order: a key
+// given back is free for other programs once the server has answered a
+// request sent after it.
+void roundTrip(xcb_connection_t *connection)
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 class X11HotKeys : public NativeHotKeys, public QAbstractNativeEventFilter
 {
 public:
     bool registerHotKey(HotKeyWindow *window, int id, quint32 modifiers, quint32 virtualKey) override;
+    bool registerKey(HotKeyWindow *window, int id, quint32 modifiers, const HotKeyTranslation::NativeKey &key) override;
     void unregisterHotKey(HotKeyWindow *window, int id) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -146,6 +171,12 @@ private:
         xcb_window_t root;
         xcb_keycode_t keycode;
         uint16_t modifiers;
+        // Held down, a key repeats. With detectable auto-repeat (which Qt asks
+        // the server for) the repeats are presses alone; without it each is a
+        // release and a press at the same moment. Only the first press counts.
+        bool down = false;
+        bool released = false;
+        xcb_timestamp_t releasedAt = 0;
     };
 
     static void ungrab(const Grab &grab, uint16_t lockVariant);
@@ -156,17 +187,27 @@ private:
 
 bool X11HotKeys::registerHotKey(HotKeyWindow *window, int id, quint32 modifiers, quint32 virtualKey)
 {
+    return registerKey(window, id, modifiers, HotKeyTranslation::NativeKey{virtualKey, 0});
+}
+
+// A character key is grabbed as the key that types the character in the
+// server's keyboard map, with Shift added where the character needs it; the
+// other keys by the keysym of their virtual-key code.
+bool X11HotKeys::registerKey(HotKeyWindow *window, int id, quint32 modifiers, const HotKeyTranslation::NativeKey &key)
+{
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;
     const xcb_window_t root = rootWindow(connection);
-    const xcb_keysym_t keysym = keysymForVirtualKey(virtualKey);
+    const xcb_keysym_t keysym = key.keysym != 0 ? key.keysym : keysymForVirtualKey(key.virtualKey);
     if (root == XCB_WINDOW_NONE || keysym == 0)
         return false;
-    const xcb_keycode_t keycode = keycodeForKeysym(connection, keysym);
-    if (keycode == 0)
+    const KeyPlace place = keyForKeysym(connection, keysym);
+    if (place.keycode == 0)
         return false;
-    const Grab grab{window, id, connection, root, keycode, xModifiers(modifiers)};
+    const xcb_keycode_t keycode = place.keycode;
+    const uint16_t mask = xModifiers(modifiers) | (place.shifted ? uint16_t(XCB_MOD_MASK_SHIFT) : uint16_t(0));
+    const Grab grab{window, id, connection, root, keycode, mask};
 
     // The X server lets one client grab the same combination twice; Windows
     // refuses a hot key that is already registered, and so does this program.
@@ -196,7 +237,7 @@ bool X11HotKeys::registerHotKey(HotKeyWindow *window, int id, quint32 modifiers,
             if (granted[i])
                 ungrab(grab, LockVariants[i]);
         }
-        xcb_flush(connection);
+        roundTrip(connection);
         return false;
     }
 
@@ -220,7 +261,7 @@ void X11HotKeys::unregisterHotKey(HotKeyWindow *window, int id)
         if (x11Connection() == grab.connection) {
             for (uint16_t variant : LockVariants)
                 ungrab(grab, variant);
-            xcb_flush(grab.connection);
+            roundTrip(grab.connection);
         }
         return;
     }
@@ -236,12 +277,28 @@ bool X11HotKeys::nativeEventFilter(const QByteArray &eventType, void *message, q
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7F) != XCB_KEY_PRESS)
+    const uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_KEY_RELEASE) {
+        const auto *release = reinterpret_cast<const xcb_key_release_event_t *>(event);
+        for (Grab &grab : grabs) {
+            if (grab.root == release->root && grab.keycode == release->detail) {
+                grab.down = false;
+                grab.released = true;
+                grab.releasedAt = release->time;
+            }
+        }
+        return false;
+    }
+    if (type != XCB_KEY_PRESS)
         return false;
     const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
     const uint16_t state = press->state & KeyboardModifierMasks & ~LockMasks;
-    for (const Grab &grab : std::as_const(grabs)) {
+    for (Grab &grab : grabs) {
         if (grab.root == press->root && grab.keycode == press->detail && grab.modifiers == state) {
+            const bool repeat = grab.down || (grab.released && xcb_timestamp_t(press->time - grab.releasedAt) <= 1);
+            grab.down = true;
+            if (repeat)
+                return true;
             // The slots may change the grabs; nothing of the list is used after this.
             return grab.window->hotKeyMessage(grab.id);
         }

@@ -4,6 +4,7 @@
 #include "app/window.h"
 
 #include "app/debugline.h"
+#include "settings/settingscheck.h"
 #include "settings/settingstable.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QSystemTrayIcon>
 
 using namespace SettingsTable;
 
@@ -95,7 +97,80 @@ void Window::loadSettings()
 
     zoneRecalc();
 
+    // A file that cannot be read leaves the defaults in the controls. The user
+    // hears of it once the tray icon is up, and the first save goes through a
+    // fresh settings object, since this one keeps its error for good.
+    if (settings->status() == QSettings::AccessError) {
+        settingsProblemOnLoad = SettingsCheck::diagnose(settings->fileName(), true);
+        settingsStale = true;
+    }
+
     DebugLine().lit(QStringLiteral("end load settings ")).debug();
+}
+
+// Every save ends here: the values go to the file at once, and a file that
+// cannot take them is told once. The controls keep their values and every
+// later save tries again with all that is not stored yet; the message comes
+// again only after a save has got through in between.
+void Window::storeSettings()
+{
+    if (settingsStale) {
+        // The old object answers every later sync with its first error, so a
+        // fresh one takes over, carrying every value the old one holds.
+        const QString name = settings->fileName();
+        const QStringList keys = settings->allKeys();
+        QVariantList values;
+        for (const QString &key : keys)
+            values << settings->value(key);
+        delete settings;
+        settings = new QSettings(name, QSettings::IniFormat);
+        for (int i = 0; i < keys.size(); ++i)
+            settings->setValue(keys.at(i), values.at(i));
+    }
+    settings->sync();
+    if (settings->status() != QSettings::AccessError) {
+        settingsStale = false;
+        settingsProblemTold = false;
+        return;
+    }
+    settingsStale = true;
+    tellSettingsProblem(false, SettingsCheck::diagnose(settings->fileName(), false));
+}
+
+void Window::tellSettingsProblem(bool reading, int problem)
+{
+    if (settingsProblemTold)
+        return;
+    settingsProblemTold = true;
+    QString reason;
+    switch (problem) {
+    case SettingsCheck::FolderInPlace:
+        reason = tr("a folder has its name");
+        break;
+    case SettingsCheck::ReadOnlyFile:
+        reason = tr("the file is read-only");
+        break;
+    case SettingsCheck::NoPermission:
+        reason = tr("no permission to write in its folder");
+        break;
+    case SettingsCheck::Unreadable:
+        reason = tr("no permission to read the file");
+        break;
+    case SettingsCheck::DiskFull:
+        reason = tr("the disk is full");
+        break;
+    default:
+        reason = reading ? tr("the file cannot be read") : tr("the file cannot be written");
+        break;
+    }
+    const QString file = settings->fileName();
+    DebugLine().lit(reading ? QStringLiteral("Settings file not read:") : QStringLiteral("Settings file not saved:"))
+        .str(file).str(reason).debug();
+    const QString text = reading
+        ? tr("The settings could not be read from %1: %2. The program starts with the defaults.").arg(file, reason)
+        : tr("The settings could not be saved in %1: %2. They stay in effect, and the next change saves them all.")
+              .arg(file, reason);
+    trayIcon->showMessage(tr("Lumivex"), text, QSystemTrayIcon::Warning);
 }
 
 void Window::saveColorSettings()
@@ -108,6 +183,7 @@ void Window::saveColorSettings()
     write(*settings, Green, greenSlider->value());
     write(*settings, Blue, blueSlider->value());
     write(*settings, Threshold, thresholdSlider->value());
+    storeSettings();
 }
 
 // Only stores: the delay, channels, screen and port are read live by the
@@ -130,6 +206,7 @@ void Window::saveSettings()
     write(*settings, FlowControl, flowControlComboBox->currentText());
     write(*settings, DTR, dtrCheckBox->isChecked());
     write(*settings, RTS, rtsCheckBox->isChecked());
+    storeSettings();
 }
 
 void Window::zoneSaveSettings()
@@ -142,5 +219,6 @@ void Window::zoneSaveSettings()
     write(*settings, ViewZoneOnPreview, viewZoneCheckBox->isChecked());
     write(*settings, ViewGridOnPreview, viewGridCheckBox->isChecked());
     write(*settings, StepGrid, gridStepSpinBox->value());
+    storeSettings();
     zoneRecalc();
 }

@@ -19,8 +19,8 @@ void Window::createAreaPage()
     auto *grid = new QGridLayout;
     areaPage->setLayout(grid);
 
-    // Lives as long as the process, like the delegate below.
-    zoneModel = new QStandardItemModel(ZoneCount, 5);
+    // Lives as long as the window, like the delegate below.
+    zoneModel = new QStandardItemModel(ZoneCount, 5, this);
     auto *view = new QTableView;
     view->setObjectName(QStringLiteral("zoneTableView"));
     view->setModel(zoneModel);
@@ -44,7 +44,7 @@ void Window::createAreaPage()
     grid->addWidget(percentLabel, 2, 2);
     grid->addWidget(zoneApplyButton, 3, 0, 1, 3);
 
-    view->setItemDelegate(new SpinBoxDelegate);
+    view->setItemDelegate(new SpinBoxDelegate(view));
 
     zoneModel->setHorizontalHeaderLabels(
         {tr("Left"), tr("Top"), tr("Width"), tr("Heigth"), tr("Brightness")});

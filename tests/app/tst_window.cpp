@@ -223,6 +223,9 @@ private slots:
         QVERIFY(p.offAction()->isEnabled());
 
         runFor(500);
+        // Frames are handed to the port and go out from the event loop: none
+        // may be on its way when the count is taken.
+        QTRY_COMPARE(p.port()->bytesPending(), qint64(0));
         const QByteArray running = pty.drain();
         QVERIFY2(countFrames(running) >= 5, qPrintable(QString::number(countFrames(running))));
         QCOMPARE(running.size() % 25, 0);

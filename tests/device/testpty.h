@@ -5,6 +5,7 @@
 #define LUMIVEX_TESTPTY_H
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
@@ -83,17 +84,48 @@ public:
         return all;
     }
 
-    // Reads until `count` bytes have arrived or `ms` have passed.
+    // Reads until `count` bytes have arrived or `ms` have passed. The port
+    // hands its bytes on from the event loop, which runs meanwhile.
     QByteArray readBytes(int count, int ms = 3000)
     {
         QByteArray all;
         QDeadlineTimer deadline(ms);
         while (all.size() < count && !deadline.hasExpired()) {
             all += drain();
-            if (all.size() < count)
+            if (all.size() < count) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
                 QThread::msleep(2);
+            }
         }
         return all;
+    }
+
+    // The far end stops reading and the line fills up: the test's own side
+    // of the terminal writes into the buffer the reader would empty, until
+    // the kernel takes no more. Reading again (drain()) frees it.
+    int fill()
+    {
+        const int flags = fcntl(slave, F_GETFL);
+        fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+        const QByteArray junk(4096, 'x');
+        int total = 0;
+        // The kernel moves bytes on to the reader's side a moment later and
+        // then takes a few more: full means no room even after a pause.
+        for (int round = 0; round < 50; ++round) {
+            int now = 0;
+            for (;;) {
+                const ssize_t n = ::write(slave, junk.constData(), size_t(junk.size()));
+                if (n <= 0)
+                    break;
+                now += int(n);
+            }
+            total += now;
+            if (now == 0 && round > 0)
+                break;
+            QThread::msleep(50);
+        }
+        fcntl(slave, F_SETFL, flags);
+        return total;
     }
 
     // The far end goes: both of the test's descriptors close, as when the

@@ -52,13 +52,36 @@ private slots:
         QCOMPARE(frame.size(), length);
         QCOMPARE(frame, expected);
 
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(port.write(frame), qint64(length));
+            QTRY_COMPARE(port.bytesPending(), qint64(0));
+        }
         QCOMPARE(pty.readBytes(3 * length), frame + frame + frame);
     }
 
-    // Much more than one piece still arrives whole and in order.
-    void longWriteGoesInPieces()
+    // A write returns at once; a frame that comes while the line has not yet
+    // taken the one before is dropped whole, never queued or cut.
+    void frameDroppedWhileThePreviousIsPending()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        const QByteArray first = QByteArray::fromHex("ff010203");
+        const QByteArray second = QByteArray::fromHex("ff040506");
+        QCOMPARE(port.write(first), qint64(4));
+        QCOMPARE(port.bytesPending(), qint64(4));  // handed over, not yet on the line
+        QCOMPARE(port.write(second), qint64(0));
+        QCOMPARE(pty.readBytes(4), first);
+        QTRY_COMPARE(port.bytesPending(), qint64(0));
+        QCOMPARE(port.write(second), qint64(4));
+        QCOMPARE(pty.readBytes(4), second);
+        QTest::qWait(50);
+        QVERIFY(pty.drain().isEmpty());
+    }
+
+    // Much more than the line takes at once still arrives whole and in order.
+    void longWriteArrivesWhole()
     {
         TestPty pty;
         AbstractSerial port;
@@ -160,25 +183,64 @@ private slots:
     }
 
     // A controller that takes nothing (its driver hung, the strip stopped):
-    // once the line's buffer is full a piece cannot be handed over, and after
-    // the piece's time-out the write fails instead of holding the program.
-    void stalledLineFailsTheWrite()
+    // once the line's buffer is full, writes return at once and drop their
+    // frames, and after five seconds without progress the port closes and
+    // says so once.
+    void stalledLineIsLostAfterFiveSeconds()
     {
         TestPty pty;
         AbstractSerial port;
         port.setDeviceName(pty.path);
         QSignalSpy gone(&port, &AbstractSerial::deviceGone);
         QVERIFY(port.open(QIODevice::WriteOnly));
+        QVERIFY(pty.fill() > 0);
         const QByteArray frame(43, char(0xFF));
-        int frames = 0;
-        while (port.write(frame) == frame.size() && frames < 100000)
-            ++frames;
-        QVERIFY(frames > 0);
-        QVERIFY(frames < 100000);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 longestWrite = 0;
+        int handed = 0;
+        while (port.isOpen() && clock.elapsed() < 20000) {
+            QElapsedTimer one;
+            one.start();
+            handed += port.write(frame) > 0;
+            longestWrite = qMax(longestWrite, one.elapsed());
+            QTest::qWait(20);
+        }
         QVERIFY(!port.isOpen());
+        QVERIFY2(clock.elapsed() >= AbstractSerial::StallTimeoutMs - 100, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(longestWrite < 500, qPrintable(QString::number(longestWrite)));
+        QCOMPARE(handed, 1);  // the first frame; every later one found it pending
         QCOMPARE(gone.count(), 1);
         QVERIFY2(gone.at(0).at(0).toString().contains(QStringLiteral("5000 ms")),
                  qPrintable(gone.at(0).at(0).toString()));
+    }
+
+    // The reader stops for less than five seconds: nothing is lost but the
+    // frames that came meanwhile, and the line carries whole frames again.
+    void stalledLineResumes()
+    {
+        TestPty pty;
+        AbstractSerial port;
+        port.setDeviceName(pty.path);
+        QSignalSpy gone(&port, &AbstractSerial::deviceGone);
+        QVERIFY(port.open(QIODevice::WriteOnly));
+        const int junk = pty.fill();
+        const QByteArray frame = QByteArray::fromHex("ff112233");
+        QCOMPARE(port.write(frame), qint64(4));
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(100);
+            QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(0));
+        }
+        QVERIFY(port.isOpen());
+        QByteArray arrived = pty.readBytes(junk + 4, 3000);
+        QCOMPARE(arrived.size(), junk + 4);
+        QCOMPARE(arrived.right(4), frame);
+        QTRY_COMPARE(port.bytesPending(), qint64(0));
+        QCOMPARE(port.write(frame), qint64(4));
+        QCOMPARE(pty.readBytes(4), frame);
+        QTest::qWait(AbstractSerial::StallTimeoutMs + 500);
+        QVERIFY(port.isOpen());
+        QCOMPARE(gone.count(), 0);
     }
 
     // The far end goes while the port is open: the next write fails, the port
@@ -197,9 +259,10 @@ private slots:
         QSignalSpy qtErrors(qtPort, &QSerialPort::errorOccurred);
 
         QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(4));
+        QTRY_COMPARE(port.bytesPending(), qint64(0));
         pty.pull();
-        QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(-1));
-        QVERIFY(!port.isOpen());
+        port.write(QByteArray::fromHex("ff000000"));
+        QTRY_VERIFY(!port.isOpen());
         QCOMPARE(gone.count(), 1);
         QVERIFY(!gone.at(0).at(0).toString().isEmpty());
 
@@ -215,8 +278,8 @@ private slots:
         port.setDeviceName(again.path);
         QVERIFY(port.open(QIODevice::WriteOnly));
         again.pull();
-        QCOMPARE(port.write(QByteArray::fromHex("ff000000")), qint64(-1));
-        QCOMPARE(gone.count(), 2);
+        port.write(QByteArray::fromHex("ff000000"));
+        QTRY_COMPARE(gone.count(), 2);
     }
 };
 

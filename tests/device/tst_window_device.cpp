@@ -371,6 +371,7 @@ private slots:
         for (int k = 0; k < DeviceFrame::tripletCount(channels); ++k)
             DeviceFrame::appendTriplet(frame, 255, k * 18, 255 - k);
         p.send(frame);
+        QTRY_COMPARE(p.port()->bytesPending(), qint64(0));
         p.send(frame);
         QCOMPARE(pty.readBytes(2 * frame.size()), frame + frame);
 

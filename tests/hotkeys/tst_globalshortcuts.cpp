@@ -148,6 +148,49 @@ private slots:
         QCOMPARE(virtualKeyCode(Qt::Key_VolumeUp), 0u);  // not in the table at all
     }
 
+    // Every printable character that is no letter, digit or blank stands for
+    // the key that types it: its keysym (the character's code), and the OEM
+    // code where Windows gives the key one.
+    void punctuationKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("virtualKey");
+        QTest::addColumn<uint>("keysym");
+        QTest::newRow(".") << "." << 0xBEu << uint('.');
+        QTest::newRow(",") << "," << 0xBCu << uint(',');
+        QTest::newRow("-") << "-" << 0xBDu << uint('-');
+        QTest::newRow("=") << "=" << 0xBBu << uint('=');
+        QTest::newRow("[") << "[" << 0xDBu << uint('[');
+        QTest::newRow("]") << "]" << 0xDDu << uint(']');
+        QTest::newRow(";") << ";" << 0xBAu << uint(';');
+        QTest::newRow("'") << "'" << 0xDEu << uint('\'');
+        QTest::newRow("/") << "/" << 0xBFu << uint('/');
+        QTest::newRow("\\") << "\\" << 0xDCu << uint('\\');
+        QTest::newRow("`") << "`" << 0xC0u << uint('`');
+        QTest::newRow("*") << "*" << 0x6Au << uint('*');
+        QTest::newRow("+") << "+" << 0x6Bu << uint('+');
+        QTest::newRow("?") << "?" << 0u << uint('?');
+        QTest::newRow("~") << "~" << 0u << uint('~');
+        QTest::newRow("letter: the small one's keysym") << "Q" << 0x51u << uint('q');
+        QTest::newRow("digit") << "7" << 0x37u << uint('7');
+        QTest::newRow("space") << "Space" << 0x20u << uint(' ');
+        QTest::newRow("not a character") << "F5" << 0x74u << 0u;
+        QTest::newRow("no key at all") << "Frobnicate" << 0u << 0u;
+    }
+
+    void punctuationKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(uint, virtualKey);
+        QFETCH(uint, keysym);
+        const QKeySequence key(text);
+        const int combined = key.isEmpty() ? 0 : key[0].toCombined();
+        const HotKeyTranslation::NativeKey native = HotKeyTranslation::nativeKey(combined);
+        QCOMPARE(native.virtualKey, quint32(virtualKey));
+        QCOMPARE(native.keysym, quint32(keysym));
+        QCOMPARE(HotKeyTranslation::virtualKeyCode(combined), quint32(virtualKey));
+    }
+
     void registration_data()
     {
         QTest::addColumn<QString>("text");
@@ -172,6 +215,15 @@ private slots:
         QTest::newRow("Print") << "Meta+Print" << true << 8u << 0x2Au;
         QTest::newRow("NumLock") << "Ctrl+NumLock" << true << 2u << 0x90u;
         QTest::newRow("two chords: the first") << "Ctrl+A, Ctrl+B" << true << 2u << 0x41u;
+        // Punctuation: the OEM codes, never the code that shares the number
+        // (".", 0x2E, would be Delete; "-" Insert, "*" Print, "[" the left Windows key).
+        QTest::newRow("period") << "Ctrl+Alt+." << true << 3u << 0xBEu;
+        QTest::newRow("minus") << "Ctrl+Alt+-" << true << 3u << 0xBDu;
+        QTest::newRow("asterisk") << "Ctrl+Alt+*" << true << 3u << 0x6Au;
+        QTest::newRow("left bracket") << "Ctrl+Alt+[" << true << 3u << 0xDBu;
+        QTest::newRow("comma") << "Ctrl+Alt+," << true << 3u << 0xBCu;
+        QTest::newRow("plus") << "Ctrl+Alt++" << true << 3u << 0x6Bu;
+        QTest::newRow("shifted character, no key of its own") << "Ctrl+Alt+!" << false << 0u << 0u;
         QTest::newRow("Menu") << "Ctrl+Menu" << false << 0u << 0u;
         QTest::newRow("F30") << "F30" << false << 0u << 0u;
         QTest::newRow("F25") << "Ctrl+Alt+F25" << false << 0u << 0u;

@@ -1,11 +1,14 @@
-// The X11 backend against the real X server of the test display: every lock
+// The X11 backend against a real X server of the test's own: every lock
 // variant of a combination is grabbed and given back, a combination held by
 // another client is refused without using up an id and leaves no half grab
-// behind, and a real key press (xdotool) reaches the trigger.
+// behind, a real key press (xdotool) reaches the trigger, a punctuation key
+// is grabbed as the key that types its character, and a key held down
+// triggers once however often the server repeats it.
 //
-// "Another program" is a second X connection of this test. The combinations
-// are ones no other test uses, as several tests share the display.
+// "Another program" is a second X connection of this test.
 #include "hotkeys/globalshortcutmanager.h"
+
+#include "../ownxserver.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -69,7 +72,8 @@ public:
     void ungrab(xcb_keycode_t key, uint16_t modifiers)
     {
         xcb_ungrab_key(connection, key, root, modifiers);
-        xcb_flush(connection);
+        // Done once the server has answered a later request of this client.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 
     // Which of the four lock variants this client can take (and gives back at once).
@@ -206,7 +210,74 @@ private slots:
         QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+shift+alt+F10")}), 0);
         QTRY_COMPARE(r.presses, 2);
     }
+
+    // Each text grabs the key of its character and nothing else: not the key
+    // whose virtual-key code shares the character's number (Delete for ".",
+    // Insert for "-", Print for "*", the Windows key for "["), nor the key
+    // with Shift where the character has none, or without where it has.
+    void punctuationGrabsItsCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");   // xdotool's name of the key that types it
+        QTest::addColumn<QString>("other");   // a key that must not trigger
+        QTest::newRow(".") << "Ctrl+Alt+." << "period" << "Delete";
+        QTest::newRow("-") << "Ctrl+Alt+-" << "minus" << "Insert";
+        QTest::newRow("*") << "Ctrl+Alt+*" << "asterisk" << "Print";
+        QTest::newRow("* is not its key without Shift") << "Ctrl+Alt+*" << "asterisk" << "8";
+        QTest::newRow("[") << "Ctrl+Alt+[" << "bracketleft" << "Super_L";
+        QTest::newRow("]") << "Ctrl+Alt+]" << "bracketright" << "Menu";
+        QTest::newRow(",") << "Ctrl+Alt+," << "comma" << "Print";
+        QTest::newRow("\\") << "Ctrl+Alt+\\" << "backslash" << "Super_R";
+        QTest::newRow("`") << "Ctrl+Alt+`" << "grave" << "KP_Insert";
+        QTest::newRow("=") << "Ctrl+Alt+=" << "equal" << "plus";
+        QTest::newRow("+") << "Ctrl+Alt++" << "plus" << "equal";
+        QTest::newRow(";") << "Ctrl+Alt+;" << "semicolon" << "colon";
+        QTest::newRow("'") << "Ctrl+Alt+'" << "apostrophe" << "quotedbl";
+        QTest::newRow("/") << "Ctrl+Alt+/" << "slash" << "question";
+    }
+
+    void punctuationGrabsItsCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(QString, other);
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            QSKIP("xdotool is not installed");
+        Receiver r;
+        const QKeySequence key(text);
+        GlobalShortcutManager::connect(key, &r, SLOT(pressed()));
+        QVERIFY(GlobalShortcutManagerProbe::id(key) > 0);
+
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+alt+") + other}), 0);
+        QTest::qWait(300);
+        QCOMPARE(r.presses, 0);
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+alt+") + typed}), 0);
+        QTRY_COMPARE(r.presses, 1);
+    }
+
+    // Held down for two seconds while the server repeats the key: one trigger.
+    // A new press afterwards is one more.
+    void heldKeyTriggersOnce()
+    {
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            QSKIP("xdotool is not installed");
+        QCOMPARE(QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}), 0);
+        Receiver r;
+        GlobalShortcutManager::connect(QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F6")), &r, SLOT(pressed()));
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("keydown"), QStringLiteral("ctrl+shift+alt+F6")}), 0);
+        QTest::qWait(2000);
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("keyup"), QStringLiteral("ctrl+shift+alt+F6")}), 0);
+        QTest::qWait(300);
+        QCOMPARE(r.presses, 1);
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("ctrl+shift+alt+F6")}), 0);
+        QTRY_COMPARE(r.presses, 2);
+    }
 };
 
-QTEST_MAIN(TestX11HotKeys)
+int main(int argc, char **argv)
+{
+    return OwnXServer::run<TestX11HotKeys>(argc, argv);
+}
 #include "tst_x11hotkeys.moc"

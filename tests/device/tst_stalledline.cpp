@@ -152,7 +152,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!p.lightsOn(), 9000);
         QVERIFY2(stalled.elapsed() >= AbstractSerial::StallTimeoutMs - 200, qPrintable(QString::number(stalled.elapsed())));
         QVERIFY(!p.port()->isOpen());
-        QCOMPARE(p.trayTip(), QStringLiteral("Error"));
+        // The tooltip's first line names the state, the next one why.
+        QVERIFY2(p.trayTip().startsWith(QStringLiteral("Error\n")), qPrintable(p.trayTip()));
         QVERIFY(p.onAction()->isEnabled());
         const QStringList lost = debugLines.filter(QStringLiteral("lost, port closed"));
         QCOMPARE(lost.size(), 1);

@@ -6,6 +6,8 @@
 // --animate repaints a 64 × 64 square in the middle 60 times a second (the
 // edge zones stay still), so that the compositor has work on every refresh.
 // Prints "ready" once the picture has been painted.
+#include "tests/wayland/pattern.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,14 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-QRgb patternAt(int x, int y)
-{
-    const int r = (x * 3 + y) & 0xff;
-    const int g = (x ^ (y * 5)) & 0xff;
-    const int b = ((x / 7) * (y / 5)) & 0xff;
-    return qRgb(r, g, b);
-}
 
 class Viewer : public QWidget
 {

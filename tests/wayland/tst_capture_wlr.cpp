@@ -1,6 +1,9 @@
 // The wlroots screen copy against the known picture on a real compositor. Run
-// inside a sway session by sway_capture_direct.sh (as an ordinary user); on
-// its own it skips when no compositor with screen copy is at hand.
+// inside a sway session by sway_capture_direct.sh (as an ordinary user), at
+// scale 1 and at scale 2; on its own it skips when no compositor with screen
+// copy is at hand. At scale 2 the viewer paints each of the screen's pixels
+// as a 2 x 2 block of the output's, so the copy averaged down to the screen's
+// pixels is still exactly the known picture.
 #include "engine/capture_wlr.h"
 #include "tests/wayland/pattern.h"
 
@@ -42,6 +45,8 @@ private slots:
             QSKIP("no Wayland compositor with zwlr_screencopy_manager_v1 (run by sway_capture_direct.sh)");
         geometry = QGuiApplication::primaryScreen()->geometry();
         QVERIFY(!geometry.isEmpty());
+        qInfo("screen %dx%d at scale %g", geometry.width(), geometry.height(),
+              QGuiApplication::primaryScreen()->devicePixelRatio());
     }
 
     void wholeScreen()
@@ -55,13 +60,16 @@ private slots:
         QCOMPARE(qAlpha(out.pixel(0, 0)), 255);
         QCOMPARE(qAlpha(out.pixel(out.width() - 1, out.height() - 1)), 255);
         QCOMPARE(capture->lastBatchSize(), 1);
+        const QByteArray scale = qgetenv("LUMIVEX_EXPECT_SCALE");
+        if (!scale.isEmpty())
+            QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
     }
 
     void rectsTogether_data()
     {
         QTest::addColumn<QVector<QRect>>("rects");
         QTest::addColumn<int>("frames");
-        const int w = 1920, h = 1080;
+        const int w = geometry.width(), h = geometry.height();
         QVector<QRect> edges;
         for (int i = 0; i < 5; ++i)
             edges << QRect(i * w / 5, 0, w / 5, h / 10) << QRect(i * w / 5, h - h / 10, w / 5, h / 10);
@@ -74,7 +82,8 @@ private slots:
         QTest::newRow("overlapping") << QVector<QRect>{QRect(100, 100, 300, 200), QRect(250, 150, 300, 200)} << 2;
         QTest::newRow("past the edges, clipped")
             << QVector<QRect>{QRect(w - 50, h - 40, 200, 200), QRect(-30, -20, 100, 60)} << 2;
-        QTest::newRow("odd sizes") << QVector<QRect>{QRect(3, 7, 333, 1), QRect(1001, 17, 1, 777)} << 2;
+        QTest::newRow("odd sizes") << QVector<QRect>{QRect(3, 7, w / 6 + 13, 1), QRect(w / 2 + 41, 17, 1, h / 2 + 7)}
+                                    << 2;
         QTest::newRow("the whole screen as a rectangle") << QVector<QRect>{QRect(0, 0, w, h)} << 1;
     }
     void rectsTogether()
@@ -92,7 +101,8 @@ private slots:
 
     void copiesAskedInAdvance()
     {
-        const QVector<QRect> a{QRect(0, 0, 400, 100), QRect(1500, 900, 420, 180)};
+        const int w = geometry.width(), h = geometry.height();
+        const QVector<QRect> a{QRect(0, 0, w / 5, h / 10), QRect(w - w / 5, h - h / 6, w / 5, h / 6)};
         const QVector<QRect> b{QRect(10, 10, 50, 50)};
         QImage out;
         QVERIFY(capture->grabRects(0, geometry, a, out));

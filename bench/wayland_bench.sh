@@ -63,6 +63,7 @@ measure() {
 
 x11_round() {
     local mark=${#E2E_PIDS[@]} strip="bx$1"
+    rm -f "$WORK/display"   # the last round's display number
     e2e_xvfb 1920x1080
     local xvfb=${E2E_PIDS[-1]}
     e2e_tray

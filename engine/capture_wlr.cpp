@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -39,10 +40,76 @@ bool supportedFormat(std::uint32_t format)
         || format == WL_SHM_FORMAT_ABGR8888;
 }
 
-// One row into the picture's RGB32, with the byte above blue, green and red
-// set to 0xff (as the toolkit's grab and the shared-memory capture give it).
-void copyRow(const std::uint32_t *__restrict src, std::uint32_t *__restrict dst, int count,
-             std::uint32_t format)
+std::size_t alignUp(std::size_t n)
+{
+    return (n + 63) & ~std::size_t(63);
+}
+
+// The pool's mapping, shared with the pictures handed out on it: unmapped
+// when the pool is replaced and no picture reads it any more.
+struct PoolMapping {
+    unsigned char *data;
+    std::size_t bytes;
+    std::atomic<int> refs;
+};
+
+void releaseMapping(void *info)
+{
+    auto *m = static_cast<PoolMapping *>(info);
+    if (m->refs.fetch_sub(1) == 1) {
+        munmap(m->data, m->bytes);
+        delete m;
+    }
+}
+
+// Merges rectangles that together form one exact rectangle: side by side with
+// the same rows, or stacked with the same columns. The compositor then copies
+// the same pixels in fewer frames, and a row of zones across the whole width
+// becomes one full-width copy that can land in place.
+QVector<QRect> mergedRegions(QVector<QRect> rects)
+{
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (int i = 0; i < rects.size() && !merged; ++i) {
+            for (int j = 0; j < rects.size() && !merged; ++j) {
+                if (i == j)
+                    continue;
+                const QRect a = rects[i], b = rects[j];
+                QRect u;
+                if (a == b)
+                    u = a;
+                else if (a.top() == b.top() && a.height() == b.height() && a.right() + 1 == b.left())
+                    u = QRect(a.left(), a.top(), a.width() + b.width(), a.height());
+                else if (a.left() == b.left() && a.width() == b.width() && a.bottom() + 1 == b.top())
+                    u = QRect(a.left(), a.top(), a.width(), a.height() + b.height());
+                if (u.isNull())
+                    continue;
+                rects[i] = u;
+                rects.removeAt(j);
+                merged = true;
+            }
+        }
+    }
+    return rects;
+}
+
+} // namespace
+
+QVector<QRect> WlrScreenCapture::regionsFor(const QVector<QRect> &rects)
+{
+    return mergedRegions(rects);
+}
+
+bool WlrScreenCapture::readableFormat(std::uint32_t shmFormat)
+{
+    return supportedFormat(shmFormat);
+}
+
+// The byte above blue, green and red is set to 0xff, as the toolkit's grab and
+// the shared-memory capture give it.
+void WlrScreenCapture::convertRow(const std::uint32_t *__restrict src,
+                                  std::uint32_t *__restrict dst, int count, std::uint32_t format)
 {
     if (rgb32Order(format)) {
         for (int i = 0; i < count; ++i)
@@ -54,13 +121,6 @@ void copyRow(const std::uint32_t *__restrict src, std::uint32_t *__restrict dst,
         }
     }
 }
-
-std::size_t alignUp(std::size_t n)
-{
-    return (n + 63) & ~std::size_t(63);
-}
-
-} // namespace
 
 // --- listeners -------------------------------------------------------------
 
@@ -239,8 +299,9 @@ void WlrScreenCapture::disconnect()
     if (pool)
         wl_shm_pool_destroy(pool);
     pool = nullptr;
-    if (poolData)
-        munmap(poolData, poolBytes);
+    if (poolMapping)
+        releaseMapping(poolMapping);
+    poolMapping = nullptr;
     poolData = nullptr;
     poolBytes = 0;
     if (poolFd >= 0)
@@ -405,7 +466,14 @@ void WlrScreenCapture::advance(Batch &batch)
             return;
     }
     std::vector<PooledBuffer> layout;
-    std::size_t bytes = 0;
+    // Without the window, the pool starts with a picture of the screen: a
+    // region across the whole width, whose rows the compositor lays out as
+    // the picture's, is copied straight to its place there; the others come
+    // after it and are copied into it.
+    const int screenStride = batch.screenSize.width() * 4;
+    const std::size_t screenBytes =
+        batch.whole ? 0 : alignUp(std::size_t(screenStride) * std::size_t(batch.screenSize.height()));
+    std::size_t bytes = screenBytes;
     for (Frame *f : qAsConst(batch.frames)) {
         f->copied = true;
         if (f->failed)
@@ -415,9 +483,16 @@ void WlrScreenCapture::advance(Batch &batch)
             f->failed = true;
             continue;
         }
-        f->offset = bytes;
-        layout.push_back({bytes, f->width, f->height, f->stride, f->format, nullptr});
-        bytes = alignUp(bytes + std::size_t(f->stride) * std::size_t(f->height));
+        f->inPlace = !batch.whole && f->rect.x() == 0 && f->rect.width() == f->width
+            && f->width == batch.screenSize.width() && f->rect.height() == f->height
+            && f->stride == screenStride && rgb32Order(f->format);
+        if (f->inPlace) {
+            f->offset = std::size_t(f->rect.y()) * std::size_t(screenStride);
+        } else {
+            f->offset = bytes;
+            bytes = alignUp(bytes + std::size_t(f->stride) * std::size_t(f->height));
+        }
+        layout.push_back({f->offset, f->width, f->height, f->stride, f->format, nullptr});
     }
     // The buffers of the last batch serve again while the layout is the same.
     bool same = layout.size() == buffers.size();
@@ -495,8 +570,9 @@ bool WlrScreenCapture::ensurePool(std::size_t bytes)
     if (pool)
         wl_shm_pool_destroy(pool);
     pool = nullptr;
-    if (poolData)
-        munmap(poolData, poolBytes);
+    if (poolMapping)
+        releaseMapping(poolMapping);
+    poolMapping = nullptr;
     poolData = nullptr;
     if (poolFd >= 0)
         close(poolFd);
@@ -512,6 +588,7 @@ bool WlrScreenCapture::ensurePool(std::size_t bytes)
         return false;
     poolData = static_cast<unsigned char *>(data);
     poolBytes = bytes;
+    poolMapping = new PoolMapping{poolData, bytes, {1}};
     pool = wl_shm_create_pool(shm, poolFd, std::int32_t(bytes));
     return true;
 }
@@ -521,38 +598,63 @@ bool WlrScreenCapture::ensurePool(std::size_t bytes)
 bool WlrScreenCapture::assemble(const Batch &batch, QImage &out) const
 {
     const QSize size = batch.screenSize;
-    if (out.size() != size || out.format() != QImage::Format_RGB32)
-        out = QImage(size, QImage::Format_RGB32);
-    if (out.isNull())
-        return false;
+    const int screenStride = size.width() * 4;
+    if (batch.whole) {
+        // The caller may paint on this picture: it is its own.
+        if (out.size() != size || out.format() != QImage::Format_RGB32)
+            out = QImage(size, QImage::Format_RGB32);
+        if (out.isNull())
+            return false;
+    } else if (out.constBits() != poolData || out.size() != size) {
+        // The picture of the screen at the start of the pool, read-only; it
+        // keeps the mapping alive while it lives.
+        static_cast<PoolMapping *>(poolMapping)->refs.fetch_add(1);
+        out = QImage(static_cast<const uchar *>(poolData), size.width(), size.height(),
+                     screenStride, QImage::Format_RGB32, releaseMapping, poolMapping);
+    }
+    auto targetLine = [&](int y) -> std::uint32_t * {
+        return batch.whole ? reinterpret_cast<std::uint32_t *>(out.scanLine(y))
+                           : reinterpret_cast<std::uint32_t *>(poolData + std::size_t(y) * std::size_t(screenStride));
+    };
     for (const Frame *f : batch.frames) {
         const QRect target = batch.whole ? QRect(QPoint(0, 0), size) : f->rect;
-        const unsigned char *base = poolData + f->offset;
+        unsigned char *base = poolData + f->offset;
+        if (f->inPlace) {
+            // Already at its place; only a copy upside down needs turning.
+            if (f->yInvert) {
+                std::vector<unsigned char> row(std::size_t(f->stride));
+                for (int y = 0; y < f->height / 2; ++y) {
+                    unsigned char *a = base + std::size_t(y) * std::size_t(f->stride);
+                    unsigned char *b = base + std::size_t(f->height - 1 - y) * std::size_t(f->stride);
+                    std::memcpy(row.data(), a, row.size());
+                    std::memcpy(a, b, row.size());
+                    std::memcpy(b, row.data(), row.size());
+                }
+            }
+            continue;
+        }
         auto srcRow = [&](int y) {
             return reinterpret_cast<const std::uint32_t *>(
                 base + std::size_t(f->stride) * std::size_t(f->yInvert ? f->height - 1 - y : y));
         };
         if (f->width == target.width() && f->height == target.height()) {
             // The usual case: one buffer pixel per screen pixel.
-            for (int y = 0; y < f->height; ++y) {
-                auto *dst = reinterpret_cast<std::uint32_t *>(out.scanLine(target.y() + y))
-                    + target.x();
-                copyRow(srcRow(y), dst, f->width, f->format);
-            }
+            for (int y = 0; y < f->height; ++y)
+                convertRow(srcRow(y), targetLine(target.y() + y) + target.x(), f->width, f->format);
             continue;
         }
         // A scaled output: the buffer has the output's own pixels, more than
         // the screen's; average them down to the screen's.
         QImage own(f->width, f->height, QImage::Format_RGB32);
         for (int y = 0; y < f->height; ++y)
-            copyRow(srcRow(y), reinterpret_cast<std::uint32_t *>(own.scanLine(y)), f->width,
-                    f->format);
+            convertRow(srcRow(y), reinterpret_cast<std::uint32_t *>(own.scanLine(y)), f->width,
+                       f->format);
         const QImage fitted = own.scaled(target.size(), Qt::IgnoreAspectRatio,
                                          Qt::SmoothTransformation)
                                   .convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < target.height(); ++y)
-            std::memcpy(out.scanLine(target.y() + y) + std::size_t(target.x()) * 4,
-                        fitted.constScanLine(y), std::size_t(target.width()) * 4);
+            std::memcpy(targetLine(target.y() + y) + target.x(), fitted.constScanLine(y),
+                        std::size_t(target.width()) * 4);
     }
     return true;
 }
@@ -620,5 +722,5 @@ bool WlrScreenCapture::grabRects(int screenNumber, const QRect &geometry,
             out = QImage(geometry.size(), QImage::Format_RGB32);
         return !out.isNull();
     }
-    return grab(screenNumber, geometry, false, parts, out);
+    return grab(screenNumber, geometry, false, mergedRegions(parts), out);
 }

@@ -7,10 +7,14 @@
 // (a socket notifier) and, while a grab waits, by the grab itself.
 //
 // While the window is hidden only the zones' rectangles are copied: one frame
-// per rectangle, all of them asked for together so that one output refresh
-// serves them all. While it is shown the whole output is copied. The compositor
-// announces each buffer's size and layout; on a scaled output a rectangle's
-// buffer has more pixels than the rectangle, and is averaged down to it.
+// per rectangle (zones side by side or stacked that together form one exact
+// rectangle are one), all of them asked for together so that one output
+// refresh serves them all. A region across the whole width lands straight in
+// the picture handed out, which lives in memory shared with the compositor;
+// the others are copied into it. While the window is shown the whole output
+// is copied, into a picture of the caller's own. The compositor announces
+// each buffer's size and layout; on a scaled output a rectangle's buffer has
+// more pixels than the rectangle, and is averaged down to it.
 //
 // A copy waits for the compositor's next refresh. So that the refresh loop
 // does not wait for it on every run, each grab asks at once for the next copy
@@ -67,10 +71,21 @@ public:
     // tests turn it off to see the plain wait for each copy.
     void setPrefetch(bool on) { prefetchOn = on; }
 
+    // The regions copied for these rectangles: the same pixels, with
+    // rectangles that together form one exact rectangle merged.
+    static QVector<QRect> regionsFor(const QVector<QRect> &rects);
+
     // Test seams: what the last grab did. Frames asked for together, and
     // whether the grab was served by a copy asked for in advance.
     int lastBatchSize() const { return lastFrames; }
     bool lastGrabPrefetched() const { return lastPrefetched; }
+
+    // Whether buffers of this wl_shm format can be read, and one row of such a
+    // buffer turned into the picture's RGB32 (the byte above blue, green and
+    // red set to 0xff).
+    static bool readableFormat(std::uint32_t shmFormat);
+    static void convertRow(const std::uint32_t *src, std::uint32_t *dst, int count,
+                           std::uint32_t shmFormat);
 
     // The outputs the compositor announced, as the capture sees them.
     struct Output {
@@ -92,6 +107,7 @@ private:
         int width = 0, height = 0, stride = 0;
         bool described = false, copied = false, ready = false, failed = false;
         bool yInvert = false;
+        bool inPlace = false;  // its buffer is its place in the picture at the pool's start
         std::size_t offset = 0; // of its buffer in the pool
         wl_buffer *buffer = nullptr;
     };
@@ -164,6 +180,7 @@ private:
     // One shared-memory pool holds every frame's buffer of a batch.
     int poolFd = -1;
     unsigned char *poolData = nullptr;
+    void *poolMapping = nullptr; // poolData's mapping, shared with the pictures on it
     std::size_t poolBytes = 0;
     wl_shm_pool *pool = nullptr;
     struct PooledBuffer {

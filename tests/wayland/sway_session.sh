@@ -53,8 +53,11 @@ sway_as_user() {
 
 sway_spawn() {
     local log=$1; shift
-    # setpriv and env exec the command: the PID is the command's own.
-    sway_as_user "$@" >"$log" 2>&1 &
+    # A plain command, not the function above: the shell's child execs setpriv,
+    # which execs env, which execs the command, so the PID is the command's own
+    # and stopping it by PID stops it.
+    # shellcheck disable=SC2046
+    setpriv --reuid="$SWAY_UID" --regid="$SWAY_GID" --init-groups env -i $(sway_env) "$@" >"$log" 2>&1 &
     SWAY_PID=$!
     E2E_PIDS+=("$SWAY_PID")
 }

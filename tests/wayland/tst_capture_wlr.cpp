@@ -75,7 +75,8 @@ private slots:
             edges << QRect(i * w / 5, 0, w / 5, h / 10) << QRect(i * w / 5, h - h / 10, w / 5, h / 10);
         edges << QRect(0, h / 10, w / 10, 4 * h / 10) << QRect(0, h / 2, w / 10, 4 * h / 10)
               << QRect(w - w / 10, h / 10, w / 10, 4 * h / 10) << QRect(w - w / 10, h / 2, w / 10, 4 * h / 10);
-        QTest::newRow("14 edge zones") << edges << 14;
+        // Top and bottom rows merge into full-width copies, the sides into columns.
+        QTest::newRow("14 edge zones") << edges << 4;
         QTest::newRow("single pixels in the corners")
             << QVector<QRect>{QRect(0, 0, 1, 1), QRect(w - 1, 0, 1, 1), QRect(0, h - 1, 1, 1), QRect(w - 1, h - 1, 1, 1)}
             << 4;
@@ -93,7 +94,7 @@ private slots:
         QImage out;
         QVERIFY(capture->grabRects(0, geometry, rects, out));
         QCOMPARE(out.size(), geometry.size());
-        // One frame per rectangle, all asked for in one batch.
+        // One frame per region, all asked for in one batch.
         QCOMPARE(capture->lastBatchSize(), frames);
         for (const QRect &r : rects)
             QCOMPARE(firstWrongPixel(out, r & QRect(QPoint(0, 0), geometry.size())), QString());

@@ -638,9 +638,16 @@ bool WlrScreenCapture::assemble(const Batch &batch, QImage &out) const
                 base + std::size_t(f->stride) * std::size_t(f->yInvert ? f->height - 1 - y : y));
         };
         if (f->width == target.width() && f->height == target.height()) {
-            // The usual case: one buffer pixel per screen pixel.
-            for (int y = 0; y < f->height; ++y)
-                convertRow(srcRow(y), targetLine(target.y() + y) + target.x(), f->width, f->format);
+            // The usual case: one buffer pixel per screen pixel. Without the
+            // window the byte above blue, green and red may stay as it came.
+            const bool plain = !batch.whole && rgb32Order(f->format);
+            for (int y = 0; y < f->height; ++y) {
+                std::uint32_t *dst = targetLine(target.y() + y) + target.x();
+                if (plain)
+                    std::memcpy(dst, srcRow(y), std::size_t(f->width) * 4);
+                else
+                    convertRow(srcRow(y), dst, f->width, f->format);
+            }
             continue;
         }
         // A scaled output: the buffer has the output's own pixels, more than

@@ -11,7 +11,9 @@
 // rectangle are one), all of them asked for together so that one output
 // refresh serves them all. A region across the whole width lands straight in
 // the picture handed out, which lives in memory shared with the compositor;
-// the others are copied into it. While the window is shown the whole output
+// the others are copied into it. That picture changes under its reader when
+// the copy asked for in advance (below) arrives, which the event loop takes
+// in after the run that read it. While the window is shown the whole output
 // is copied, into a picture of the caller's own. The compositor announces
 // each buffer's size and layout; on a scaled output a rectangle's buffer has
 // more pixels than the rectangle, and is averaged down to it.

@@ -45,10 +45,14 @@ public:
     const char *name() const override { return "none"; }
 };
 
-// Whether the application's X server is XWayland, which announces itself
-// with an extension of that name.
+// Whether the application's X server is XWayland: newer ones announce an
+// extension of that name, all of them name their outputs "XWAYLAND0", ...
 bool xServerIsXWayland()
 {
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name().startsWith(QLatin1String("XWAYLAND")))
+            return true;
+    }
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;

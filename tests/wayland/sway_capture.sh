@@ -5,7 +5,8 @@
 # rectangles are copied) and shown (the whole screen), zones past the
 # screen's edges included. The program runs as a native Wayland client and
 # picks the direct screen copy on its own; a still screen keeps the frames
-# coming at the refresh rate.
+# coming at the refresh rate. Run on the toolkit's X11 platform through
+# sway's XWayland, it takes the direct copy too (an X11 grab there is black).
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/sway_session.sh"
 sway_require
@@ -129,4 +130,30 @@ echo "sway shown:  $sway_shown"
 [ "$sway_shown" = "$x11_shown" ] || fail "sway, shown: frame differs from X11's"
 kill -0 "$LUMIVEX_PID" || fail "the program ended"
 stop_program
+
+# ---- sway with XWayland: the program on the toolkit's X11 platform ------------
+# Its X server is XWayland, whose grab would see only X clients: it must take
+# the compositor's screen copy all the same, and send the same frames.
+if command -v Xwayland >/dev/null; then
+    sway_stop
+    rm -rf "$SWAY_DIR"
+    SWAY_XWAYLAND=enable sway_start 1920x1080
+    sway_tray
+    sway_viewer
+    mkdir -p "$WORK/wx"
+    e2e_strip wx$$ 42
+    chown "$SWAY_UID" "$(readlink -f "/dev/wx$$")"
+    e2e_settings "ComPort=wx$$" Channels=42 "${neutral[@]}" "${zones[@]}"
+    mv "$WORK/settings.ini" "$WORK/wx/"
+    sway_lumivex "$WORK/wx" QT_QPA_PLATFORM=xcb DISPLAY="$SWAY_X11_DISPLAY"
+    e2e_wait 60 settled wx$$ 43 || fail "XWayland: the frames did not settle: $(tail -n 20 "$WORK/wx/lumivex.log")"
+    xwayland_hidden=$(settled wx$$ 43)
+    echo "XWayland hidden: $xwayland_hidden"
+    grep -q 'Screen capture: "wlr-screencopy"' "$WORK/wx/lumivex.log" \
+        || fail "XWayland: not the direct copy: $(grep 'Screen capture' "$WORK/wx/lumivex.log")"
+    [ "$xwayland_hidden" = "$x11_hidden" ] || fail "XWayland: frame differs from X11's"
+    stop_program
+else
+    echo "XWayland is not installed (see scripts/deps): its case is not run"
+fi
 echo PASS

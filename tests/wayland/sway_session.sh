@@ -7,16 +7,19 @@
 # Processes are stopped by their PIDs through lib.sh's clean-up.
 #
 #   sway_require                  skip (exit 77, saying why) when the session cannot be had
+#   sway_stop                     stop the session and everything started in it
 #   sway_start [WxH]              start the bus and sway; SWAY_DIR is the user's folder
+#                                 (SWAY_XWAYLAND=enable: with XWayland, its display in SWAY_X11_DISPLAY)
 #   sway_as_user CMD...           run CMD as the user in the session, in the foreground
 #   sway_spawn LOG CMD...         the same in the background; its PID in SWAY_PID
 #   sway_tray [LABEL...]          a tray (StatusNotifier watcher); clicks LABELs of new items' menus
 #   sway_viewer [--animate]       the known picture, full screen
-#   sway_lumivex DIR              the program in DIR (its settings.ini there); LUMIVEX_PID
+#   sway_lumivex DIR [ENV=VALUE...]  the program in DIR (its settings.ini there); LUMIVEX_PID
 #   sway_swaymsg ARGS...          a sway command
 #   sway_window TITLE             whether sway maps a window of that title
 
 SWAY_SKIP=77
+SWAY_SESSION_PIDS=()
 
 sway_require() {
     if [ -z "${LUMIVEX_TEST_USER:-}" ]; then
@@ -60,6 +63,17 @@ sway_spawn() {
     setpriv --reuid="$SWAY_UID" --regid="$SWAY_GID" --init-groups env -i $(sway_env) "$@" >"$log" 2>&1 &
     SWAY_PID=$!
     E2E_PIDS+=("$SWAY_PID")
+    SWAY_SESSION_PIDS+=("$SWAY_PID")
+}
+
+# Stops everything started in the session so far, by PID, newest first.
+sway_stop() {
+    local i
+    for ((i = ${#SWAY_SESSION_PIDS[@]} - 1; i >= 0; i--)); do kill "${SWAY_SESSION_PIDS[i]}" 2>/dev/null; done
+    for ((i = ${#SWAY_SESSION_PIDS[@]} - 1; i >= 0; i--)); do
+        e2e_wait 10 bash -c "! kill -0 ${SWAY_SESSION_PIDS[i]} 2>/dev/null" || kill -9 "${SWAY_SESSION_PIDS[i]}" 2>/dev/null
+    done
+    SWAY_SESSION_PIDS=()
 }
 
 sway_start() {
@@ -74,7 +88,8 @@ output HEADLESS-1 mode ${size}@60Hz position 0 0 scale 1
 default_border none
 default_floating_border none
 focus_follows_mouse no
-xwayland disable
+xwayland ${SWAY_XWAYLAND:-disable}
+exec sh -c 'echo "\$DISPLAY" > "$SWAY_DIR/run/x11-display"'
 CONFIG
     # The binaries, where the user can run them whatever the clone's folder allows.
     cp "$LUMIVEX_BIN" "$LUMIVEX_VIEWER" "$(dirname "${BASH_SOURCE[0]}")/sni_watcher.py" "$SWAY_DIR/bin/"
@@ -96,6 +111,11 @@ CONFIG
     SWAYSOCK=$(ls "$SWAY_DIR/run"/sway-ipc.*.sock | head -n 1)
     export SWAYSOCK
     e2e_wait 20 sway_swaymsg -t get_outputs || fail "sway does not answer"
+    SWAY_X11_DISPLAY=
+    if [ "${SWAY_XWAYLAND:-disable}" != disable ]; then
+        e2e_wait 20 grep -q : "$SWAY_DIR/run/x11-display" || fail "sway started no XWayland"
+        SWAY_X11_DISPLAY=$(cat "$SWAY_DIR/run/x11-display")
+    fi
 }
 
 sway_swaymsg() {
@@ -120,8 +140,8 @@ sway_viewer() {
 }
 
 sway_lumivex() {
-    local dir=$1
+    local dir=$1; shift
     chown -R "$SWAY_UID:$SWAY_GID" "$dir"
-    sway_spawn "$dir/lumivex.log" env -C "$dir" "$SWAY_DIR/bin/$(basename "$LUMIVEX_BIN")"
+    sway_spawn "$dir/lumivex.log" env -C "$dir" "$@" "$SWAY_DIR/bin/$(basename "$LUMIVEX_BIN")"
     LUMIVEX_PID=$SWAY_PID
 }

@@ -40,8 +40,22 @@ QTranslator *installTranslation(QCoreApplication &app, const QString &localeName
     return translator;
 }
 
+QByteArray platformRequest(const QByteArray &qpaPlatform, const QByteArray &sessionType,
+                           const QByteArray &waylandDisplay)
+{
+    if (!qpaPlatform.isEmpty())
+        return QByteArray();
+    if (!waylandDisplay.isEmpty() || sessionType == "wayland")
+        return QByteArrayLiteral("wayland;xcb");
+    return QByteArray();
+}
+
 int run(int argc, char **argv)
 {
+    const QByteArray platform = platformRequest(
+        qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {

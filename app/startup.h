@@ -1,6 +1,7 @@
 #ifndef LUMIVEX_STARTUP_H
 #define LUMIVEX_STARTUP_H
 
+#include <QByteArray>
 #include <QString>
 
 class QCoreApplication;
@@ -16,6 +17,15 @@ QString catalogueBaseName(const QString &localeName);
 // it when found and writes the locale line. Returns the installed translator,
 // or nullptr when none was installed. The translator is never deleted.
 QTranslator *installTranslation(QCoreApplication &app, const QString &localeName);
+
+// The toolkit platform to ask for, from the environment's QT_QPA_PLATFORM,
+// XDG_SESSION_TYPE and WAYLAND_DISPLAY: in a Wayland session "wayland;xcb"
+// (a native Wayland client, XWayland only when the Wayland platform cannot
+// start), unless the user named a platform; otherwise empty, which leaves the
+// toolkit's own choice. The toolkit alone would stay on XWayland on some
+// desktops.
+QByteArray platformRequest(const QByteArray &qpaPlatform, const QByteArray &sessionType,
+                           const QByteArray &waylandDisplay);
 
 // The whole start-up: tray check, translation, the window, the first-run
 // test and the event loop. Returns the process's exit code.

@@ -1,0 +1,91 @@
+// Puts a known picture on the whole screen, the same on X11 and on Wayland,
+// for the capture tests and the benchmark. Each pixel's colour is a fixed
+// function of its position, so zone means differ from zone to zone and any
+// shifted, scaled or swapped pixel shows.
+//   lumivex-test-viewer [--animate]
+// --animate repaints a 64 × 64 square in the middle 60 times a second (the
+// edge zones stay still), so that the compositor has work on every refresh.
+// Prints "ready" once the picture has been painted.
+#include "tests/wayland/pattern.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class Viewer : public QWidget
+{
+public:
+    explicit Viewer(bool animate)
+        : animate(animate)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setCursor(Qt::BlankCursor);
+        if (animate) {
+            auto *timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this] {
+                ++tick;
+                update(QRect(width() / 2 - 32, height() / 2 - 32, 64, 64));
+            });
+            timer->start(16);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (picture.size() != size()) {
+            picture = QImage(size(), QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    line[x] = patternAt(x, y);
+            }
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture);
+        if (animate)
+            painter.fillRect(width() / 2 - 32, height() / 2 - 32, 64, 64,
+                             QColor::fromHsv(tick * 7 % 360, 255, 255));
+        if (!said) {
+            said = true;
+            QTimer::singleShot(300, [] {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            });
+        }
+    }
+
+private:
+    bool animate;
+    int tick = 0;
+    bool said = false;
+    QImage picture;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const bool animate = argc > 1 && QByteArray(argv[1]) == "--animate";
+    Viewer viewer(animate);
+    viewer.setWindowTitle(QStringLiteral("lumivex-test-viewer"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // No window manager on the test's X server: cover the screen by hand.
+        viewer.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        viewer.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        viewer.show();
+    } else {
+        viewer.showFullScreen();
+    }
+    return app.exec();
+}

@@ -203,5 +203,49 @@
         <source>Port %1 could not be opened: %2</source>
         <translation>Не удалось открыть порт %1: %2</translation>
     </message>
+    <message>
+        <source>a folder has its name</source>
+        <translation>на его месте папка</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>файл только для чтения</translation>
+    </message>
+    <message>
+        <source>no permission to write in its folder</source>
+        <translation>нет прав на запись в его папку</translation>
+    </message>
+    <message>
+        <source>no permission to read the file</source>
+        <translation>нет прав на чтение файла</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>файл не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>файл не удаётся записать</translation>
+    </message>
+    <message>
+        <source>The settings could not be read from %1: %2. The program starts with the defaults.</source>
+        <translation>Не удалось прочитать настройки из %1: %2. Программа запущена с настройками по умолчанию.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved in %1: %2. They stay in effect, and the next change saves them all.</source>
+        <translation>Не удалось сохранить настройки в %1: %2. Они продолжают действовать, и следующее изменение сохранит их все.</translation>
+    </message>
+    <message>
+        <source>Switch the lights on or off</source>
+        <translation>Включить или выключить подсветку</translation>
+    </message>
+    <message>
+        <source>Switch to the next light mode</source>
+        <translation>Переключить на следующий режим подсветки</translation>
+    </message>
 </context>
 </TS>

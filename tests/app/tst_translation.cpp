@@ -83,6 +83,14 @@ private slots:
             "You may not open port %1, and its group may not either: ask your administrator.",
             "Port %1 failed while in use: %2",
             "Port %1 could not be opened: %2",
+            // the tray's message when settings.ini cannot be read or written
+            "a folder has its name", "the file is read-only",
+            "no permission to write in its folder", "no permission to read the file",
+            "the disk is full", "the file cannot be read", "the file cannot be written",
+            "The settings could not be read from %1: %2. The program starts with the defaults.",
+            "The settings could not be saved in %1: %2. They stay in effect, and the next change saves them all.",
+            // the shortcuts offered to the desktop portal
+            "Switch the lights on or off", "Switch to the next light mode",
         };
         for (const char *text : texts)
             QTest::newRow(text) << QString::fromLatin1(text) << true;

@@ -130,7 +130,11 @@ grep -q '^select restore=no persist=2 cursor=1 types=1' "$WORK/backend.log" \
 grep -q '^start grant=selection' "$WORK/backend.log" || fail "the first start was no selection"
 e2e_wait 10 grep -q '^ScreenCastToken=..*' "$WORK/settings.ini" || fail "no restore token in settings.ini"
 TOKEN=$(grep '^ScreenCastToken=' "$WORK/settings.ini")
-grep -q 'Screen capture' "$WORK/lumivex.log" && fail "a capture line on a good start: $(grep 'Screen capture' "$WORK/lumivex.log")"
+# One line names the capture chosen at start; nothing else is said on a good start.
+[ "$(grep -c '^Screen capture: "portal" *$' "$WORK/lumivex.log")" = 1 ] \
+    || fail "the chosen capture was not named once: $(grep 'Screen capture' "$WORK/lumivex.log")"
+grep 'Screen capture' "$WORK/lumivex.log" | grep -vq '^Screen capture: "portal" *$' \
+    && fail "a capture line on a good start: $(grep 'Screen capture' "$WORK/lumivex.log")"
 
 # A still screen: the compositor sends nothing new, frames keep coming.
 before=$(frame_count $p1)

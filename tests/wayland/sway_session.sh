@@ -46,7 +46,19 @@ sway_env() {
         XDG_RUNTIME_DIR="$SWAY_DIR/run" XDG_CONFIG_HOME="$SWAY_DIR/home/.config" \
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$SWAY_DIR/run/bus" \
-        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK}
+        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} \
+        $(sway_sanitizer_env)
+}
+
+# In a sanitizer run the user's processes check for leaks with the same
+# suppressions (a copy the user can read); their reports go to standard error.
+sway_sanitizer_env() {
+    [ -n "${LSAN_OPTIONS:-}" ] || return 0
+    local supp=${LSAN_OPTIONS#*suppressions=}
+    supp=${supp%%:*}
+    [ -f "$SWAY_DIR/lsan.supp" ] || install -m 0644 "$supp" "$SWAY_DIR/lsan.supp"
+    echo "LSAN_OPTIONS=suppressions=$SWAY_DIR/lsan.supp:print_suppressions=0" \
+        "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 }
 
 sway_as_user() {

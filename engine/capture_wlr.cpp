@@ -296,17 +296,7 @@ void WlrScreenCapture::disconnect()
     notifier = nullptr;
     dropBatch(current);
     releaseBuffers();
-    if (pool)
-        wl_shm_pool_destroy(pool);
-    pool = nullptr;
-    if (poolMapping)
-        releaseMapping(poolMapping);
-    poolMapping = nullptr;
-    poolData = nullptr;
-    poolBytes = 0;
-    if (poolFd >= 0)
-        close(poolFd);
-    poolFd = -1;
+    releasePool();
     for (auto &o : outputs) {
         if (wl_output_get_version(o->proxy) >= 3)
             wl_output_release(o->proxy);
@@ -563,10 +553,8 @@ void WlrScreenCapture::releaseBuffers()
     buffers.clear();
 }
 
-bool WlrScreenCapture::ensurePool(std::size_t bytes)
+void WlrScreenCapture::releasePool()
 {
-    if (pool && poolBytes >= bytes)
-        return true;
     if (pool)
         wl_shm_pool_destroy(pool);
     pool = nullptr;
@@ -578,6 +566,13 @@ bool WlrScreenCapture::ensurePool(std::size_t bytes)
         close(poolFd);
     poolFd = -1;
     poolBytes = 0;
+}
+
+bool WlrScreenCapture::ensurePool(std::size_t bytes)
+{
+    if (pool && poolBytes >= bytes)
+        return true;
+    releasePool();
     if (bytes == 0 || bytes > std::size_t(std::numeric_limits<std::int32_t>::max()))
         return false;
     poolFd = memfd_create("lumivex-screencopy", MFD_CLOEXEC);

@@ -139,6 +139,7 @@ private:
     bool finishBatch(Batch &batch);
     void dropBatch(Batch &batch);
     bool ensurePool(std::size_t bytes);
+    void releasePool();
     bool grab(int screenNumber, const QRect &geometry, bool whole, const QVector<QRect> &rects,
               QImage &out);
     bool assemble(const Batch &batch, QImage &out) const;

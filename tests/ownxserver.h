@@ -1,5 +1,6 @@
-// An X server of the test's own (Xvfb), for tests that press keys: presses on
-// the shared test display would reach the other tests running beside them.
+// An X server of the test's own (Xvfb), for tests that press keys (presses on
+// the shared test display would reach the other tests running beside them) or
+// change the display's size.
 // Started before the application object, stopped by its PID.
 //
 //   int main(int argc, char **argv) { return OwnXServer::run<TestClass>(argc, argv); }
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtTest>
 
 #include <csignal>
@@ -25,13 +28,21 @@ class OwnXServer
 public:
     ~OwnXServer() { stop(); }
 
-    bool start()
+    // `size` as WxH; `extra` are further Xvfb arguments (TCP stays off unless
+    // they ask for "-listen").
+    bool start(const QString &size = QStringLiteral("1024x768"), const QStringList &extra = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
         QList<QByteArray> args = {"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-noreset",
-                                  "-nolisten", "tcp", "-screen", "0", "1024x768x24"};
+                                  "-screen", "0", size.toLatin1() + "x24"};
+        for (const QString &e : extra)
+            args.append(e.toLatin1());
+        if (!extra.contains(QStringLiteral("-listen"))) {
+            args.append("-nolisten");
+            args.append("tcp");
+        }
         std::vector<char *> argv;
         for (QByteArray &a : args)
             argv.push_back(a.data());

@@ -14,78 +14,11 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <vector>
+#include "../ownxserver.h"
 
 namespace {
 
-// An X server of the test's own, stopped by its PID.
-class XServer
-{
-public:
-    ~XServer() { stop(); }
-
-    bool start(const QString &size, const QStringList &extra = {})
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        QList<QByteArray> args = {"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-noreset",
-                                  "-screen", "0", size.toLatin1() + "x24"};
-        for (const QString &e : extra)
-            args.append(e.toLatin1());
-        if (!extra.contains(QStringLiteral("-listen"))) {
-            args.append("-nolisten");
-            args.append("tcp");
-        }
-        std::vector<char *> argv;
-        for (QByteArray &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid = fork();
-        if (pid == 0) {
-            // Gone with the test, even when the test crashes.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            execvp("Xvfb", argv.data());
-            _exit(127);
-        }
-        ::close(fds[1]);
-        QByteArray number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (pid > 0 && !number.endsWith('\n') && poll(&p, 1, 20000) > 0) {
-            char c;
-            if (::read(fds[0], &c, 1) != 1)
-                break;
-            number.append(c);
-        }
-        ::close(fds[0]);
-        display = number.trimmed().isEmpty() ? -1 : number.trimmed().toInt();
-        return display >= 0;
-    }
-
-    void stop()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-    }
-
-    QByteArray name() const { return ':' + QByteArray::number(display); }
-
-    pid_t pid = -1;
-    int display = -1;
-};
+using XServer = OwnXServer;
 
 // Waits until the X server has handled everything sent so far.
 inline void syncDisplay()

@@ -91,6 +91,19 @@ QStringList items(const QComboBox *combo)
     return out;
 }
 
+// Tests running side by side link pseudo-terminals of their own into /dev
+// ("ttyLvx…") and take them away at any time; comparing lists that hold
+// them would race with those tests. Our own links and the machine's ports stay.
+QStringList withoutOtherTestsPorts(const QStringList &names)
+{
+    const QString mine = uniqueName(QString());
+    QStringList out;
+    for (const QString &name : names)
+        if (!name.startsWith(QLatin1String("ttyLvx")) || name.startsWith(mine))
+            out << name;
+    return out;
+}
+
 // The lines from the first that starts with `first` on.
 QStringList from(const QStringList &lines, const QString &first)
 {
@@ -459,8 +472,8 @@ private slots:
         QVERIFY(extra.link(extraName));
         QTRY_VERIFY_WITH_TIMEOUT(p.ports()->findText(extraName) >= 0, 2000);
         QCOMPARE(p.ports()->currentText(), portName);
-        // Other tests' ports may come and go meanwhile: the combo catches up with each.
-        QTRY_COMPARE_WITH_TIMEOUT(items(p.ports()), SerialDeviceEnumerator::devicesAvailable(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(withoutOtherTestsPorts(items(p.ports())),
+                                  withoutOtherTestsPorts(SerialDeviceEnumerator::devicesAvailable()), 5000);
 
         // The dump: the list, then an "info about" line and sixteen details per port.
         const QStringList dump = from(debugLines, "\n ===> All devices:  (");
@@ -484,8 +497,8 @@ private slots:
         extra.unlink();
         QTRY_VERIFY_WITH_TIMEOUT(p.ports()->findText(extraName) < 0, 2000);
         QCOMPARE(p.ports()->currentIndex(), -1);
-        // Other tests' ports may come and go meanwhile: the combo catches up with each.
-        QTRY_COMPARE_WITH_TIMEOUT(items(p.ports()), SerialDeviceEnumerator::devicesAvailable(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(withoutOtherTestsPorts(items(p.ports())),
+                                  withoutOtherTestsPorts(SerialDeviceEnumerator::devicesAvailable()), 5000);
 
         // Another port comes and goes meanwhile: still none current.
         TestPty passing;

@@ -110,7 +110,7 @@ settings() {
         echo "Delay=$delay"
         echo "onLumivex=true"
         echo "WorkMode=$mode"
-        echo "StartMode=0"
+        echo "StartMode=$mode"  # the mode at start: the same one
         local n c
         for ((n = 0; n < 14; n++)); do
             for ((c = 0; c < 4; c++)); do echo "Zone_${n}_${c}=${zones[n * 4 + c]}"; done

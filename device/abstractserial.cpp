@@ -48,7 +48,9 @@ bool AbstractSerial::open(QIODevice::OpenMode mode)
     port->setPortName(name);
     goneReported = false;
     stallTimer->stop();
-    return port->open(SerialPlatform::openModeFor(mode));
+    const bool opened = port->open(SerialPlatform::openModeFor(mode));
+    writeNowOk = opened && SerialPlatform::canWriteNow(port->handle());
+    return opened;
 }
 
 QString AbstractSerial::errorString() const
@@ -161,7 +163,19 @@ qint64 AbstractSerial::write(const QByteArray &data)
     // a slow or stopped line never makes a queue.
     if (port->bytesToWrite() > 0)
         return 0;
-    const qint64 handed = port->write(data);
+    // Nearly always the system takes the whole frame at once. Written here, it
+    // spares the round through the event loop that QSerialPort's buffered
+    // write takes (its write notifier switched on and off, two wake-ups and a
+    // poll per frame), which is most of what a frame costs. What the system
+    // does not take now goes the buffered way; so does a write it refuses,
+    // where QSerialPort meets the failure again and reports it as always.
+    qint64 now = writeNowOk ? SerialPlatform::writeNow(port->handle(), data.constData(), data.size())
+                            : 0;
+    if (now == data.size())
+        return now;
+    if (now < 0)
+        now = 0;
+    const qint64 handed = now + port->write(data.constData() + now, data.size() - now);
     if (handed != data.size()) {
         lose(port->errorString());
         return -1;

@@ -3,9 +3,9 @@
 // value), reported by name, and written without ever waiting.
 //
 // A thin layer over QSerialPort. What it adds: the parameters only change on
-// an open port; flow control is chosen by name; a write hands the bytes to
-// the port and returns at once, while the event loop passes them on as the
-// line takes them; a frame that comes while the line has not yet taken the
+// an open port; flow control is chosen by name; a write gives the system what
+// it takes at once, hands the rest to the port and returns, while the event
+// loop passes the rest on as the line takes it; a frame that comes while the line has not yet taken the
 // previous one is dropped, never queued; a line that takes nothing for five
 // seconds counts as a lost device; and a device that goes away under the open
 // port (unplugged, far end of a pseudo-terminal closed) closes the port and
@@ -92,6 +92,8 @@ private:
     QTimer *stallTimer;
     bool goneReported = false;
     bool losing = false;
+    // The open port's writes never wait: frames are written straight away.
+    bool writeNowOk = false;
 };
 
 #endif

@@ -22,6 +22,14 @@ QIODevice::OpenMode openModeFor(QIODevice::OpenMode mode);
 // The character interval time-out of an open port in milliseconds.
 int charIntervalTimeoutMs(PortHandle handle);
 
+// Whether writeNow() may be used on an open port: its writes never wait.
+bool canWriteNow(PortHandle handle);
+
+// Writes what the system takes at once, without waiting: the count taken (0
+// when it takes nothing now), or -1 when the write failed. Used only where
+// canWriteNow() said so.
+qint64 writeNow(PortHandle handle, const char *data, qint64 size);
+
 } // namespace SerialPlatform
 
 #endif

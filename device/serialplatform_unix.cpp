@@ -1,6 +1,9 @@
 #include "device/serialplatform.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace SerialPlatform {
 
@@ -16,6 +19,24 @@ int charIntervalTimeoutMs(PortHandle handle)
     if (tcgetattr(handle, &tio) != 0)
         return 0;
     return int(tio.c_cc[VTIME]) * 100;
+}
+
+bool canWriteNow(PortHandle handle)
+{
+    const int flags = fcntl(handle, F_GETFL);
+    return flags != -1 && (flags & O_NONBLOCK);
+}
+
+qint64 writeNow(PortHandle handle, const char *data, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::write(handle, data, size_t(size));
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    }
 }
 
 } // namespace SerialPlatform

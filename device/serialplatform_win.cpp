@@ -16,4 +16,15 @@ int charIntervalTimeoutMs(PortHandle handle)
     return Win32SerialPorts::charIntervalTimeoutMs(handle);
 }
 
+// Writes go through QSerialPort's overlapped writes, as they always did.
+bool canWriteNow(PortHandle)
+{
+    return false;
+}
+
+qint64 writeNow(PortHandle, const char *, qint64)
+{
+    return -1;
+}
+
 } // namespace SerialPlatform

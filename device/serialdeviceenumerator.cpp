@@ -216,7 +216,7 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
 
     rereadTimer = new QTimer(this);
     connect(rereadTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
-    rereadTimer->start(RereadIntervalMs);
+    rereadTimer->start(WatchedRereadIntervalMs);
 
     lastSeen = currentNames();
     if (!lastSeen.isEmpty())

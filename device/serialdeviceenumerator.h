@@ -31,7 +31,13 @@ class SerialDeviceEnumerator : public QObject
     Q_OBJECT
 
 public:
+    // How often the list is read again where the system gives no notice of
+    // ports coming and going (Windows).
     static constexpr int RereadIntervalMs = 1000;
+    // Where it does (Linux: /dev and /dev/pts are watched), the list is read
+    // again on notice, and this often besides, in case a notice was missed.
+    // Reading it costs a program that runs all day more than its frames do.
+    static constexpr int WatchedRereadIntervalMs = 10000;
     static constexpr int SerialPortsMaxAgeMs = 10000;
 
     explicit SerialDeviceEnumerator(QObject *parent = nullptr);

@@ -113,11 +113,16 @@ public:
         // then takes a few more: full means no room even after a pause.
         for (int round = 0; round < 50; ++round) {
             int now = 0;
-            for (;;) {
-                const ssize_t n = ::write(slave, junk.constData(), size_t(junk.size()));
-                if (n <= 0)
-                    break;
-                now += int(n);
+            // Big pieces first, then single bytes: when no big piece fits,
+            // the kernel's last buffer may still have room for small ones,
+            // and a program writing small frames would use it.
+            for (qsizetype piece = junk.size(); piece > 0; piece = piece > 1 ? 1 : 0) {
+                for (;;) {
+                    const ssize_t n = ::write(slave, junk.constData(), size_t(piece));
+                    if (n <= 0)
+                        break;
+                    now += int(n);
+                }
             }
             total += now;
             if (now == 0 && round > 0)

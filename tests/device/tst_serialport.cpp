@@ -69,10 +69,14 @@ private slots:
         QVERIFY(port.open(QIODevice::WriteOnly));
         const QByteArray first = QByteArray::fromHex("ff010203");
         const QByteArray second = QByteArray::fromHex("ff040506");
+        // The reader has stopped and the line is full.
+        const int junk = pty.fill();
+        QVERIFY(junk > 0);
         QCOMPARE(port.write(first), qint64(4));
         QCOMPARE(port.bytesPending(), qint64(4));  // handed over, not yet on the line
         QCOMPARE(port.write(second), qint64(0));
-        QCOMPARE(pty.readBytes(4), first);
+        // It reads again: the junk, then the first frame whole.
+        QCOMPARE(pty.readBytes(junk + 4), QByteArray(junk, 'x') + first);
         QTRY_COMPARE(port.bytesPending(), qint64(0));
         QCOMPARE(port.write(second), qint64(4));
         QCOMPARE(pty.readBytes(4), second);

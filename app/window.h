@@ -250,6 +250,7 @@ private:
     // The zones' rectangles clipped to the screen, for a capture that only
     // needs those while nobody looks at the picture.
     QVector<QRect> grabRectList;
+    QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
     // grabImage holds the whole screen, unpainted (the last grab was of the
     // whole screen and no zone was painted on it since).
     bool grabWhole = false;

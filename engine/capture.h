@@ -67,6 +67,21 @@ public:
         return ScreenChanges::all();
     }
 
+    // Where drawing on screen `screenNumber` at `geometry` matters to the
+    // next answers of changes(): screen-local rectangles (the zones' pixels
+    // while nobody looks at the picture; the whole screen while the preview
+    // shows it). Drawing elsewhere may then go unreported, which spares a
+    // capture told of every drawing (the X server's damage reports) a video
+    // playing in the middle of the screen. The run tells it before each
+    // changes(); a capture answers "everything" once after the areas
+    // changed. The default ignores it.
+    virtual void watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &areas)
+    {
+        Q_UNUSED(screenNumber);
+        Q_UNUSED(geometry);
+        Q_UNUSED(areas);
+    }
+
     // A short name for diagnostics and benchmarks.
     virtual const char *name() const = 0;
 

@@ -313,6 +313,16 @@ ScreenChanges ShmScreenCapture::changes(int screenNumber, const QRect &geometry)
     return damage->take(geometry);
 }
 
+void ShmScreenCapture::watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &watched)
+{
+    if (!damage || !usableScreen(screenNumber, geometry))
+        return;
+    watchedRoot.clear();
+    for (const QRect &r : watched)
+        watchedRoot.append(r.translated(geometry.topLeft()));
+    damage->watch(watchedRoot);
+}
+
 bool ShmScreenCapture::grabScreen(int screenNumber, const QRect &geometry, QImage &out)
 {
     if (usableScreen(screenNumber, geometry)) {

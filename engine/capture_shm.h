@@ -49,6 +49,7 @@ public:
     bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                    QImage &out) override;
     ScreenChanges changes(int screenNumber, const QRect &geometry) override;
+    void watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &areas) override;
     const char *name() const override { return "shm"; }
 
     // Whether the server reports what was drawn (else every run is told
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<X11Damage> damage;  // null without the extension
 
     QVector<QRect> areas;        // reused per frame: the rectangles to fetch
+    QVector<QRect> watchedRoot;  // reused per frame: the watched areas on the root
     QtScreenCapture fallback;    // for what shared memory cannot serve
 };
 

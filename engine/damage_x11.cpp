@@ -103,6 +103,7 @@ X11Damage::~X11Damage()
 ScreenChanges X11Damage::take(const QRect &geometry)
 {
     bool reported = false;
+    bool watchedDrawn = watched.isEmpty();
     bool failed = false;
     int count = 0;
     QRect bounds;
@@ -117,6 +118,8 @@ ScreenChanges X11Damage::take(const QRect &geometry)
             if (n->damage == damage) {
                 const QRect r(n->area.x, n->area.y, n->area.width, n->area.height);
                 bounds |= r;
+                for (qsizetype i = 0; !watchedDrawn && i < watched.size(); ++i)
+                    watchedDrawn = watched.at(i).intersects(r);
                 if (count++ < MaxRects)
                     changes.rects.append(r);
                 reported = true;
@@ -126,14 +129,19 @@ ScreenChanges X11Damage::take(const QRect &geometry)
     }
     if (xcb_connection_has_error(reports))
         return ScreenChanges::all();
-    if (reported) {
+    const bool emptyAnyway = watchChanged || (reported && !sinceEmptied.isValid())
+        || (sinceEmptied.isValid() && sinceEmptied.hasExpired(EmptyAllMs));
+    if ((reported && watchedDrawn) || emptyAnyway) {
         // Emptied before the capture's next requests: drawing after this is
         // reported anew, drawing before it is in the next pictures.
         xcb_damage_subtract(conn, damage, XCB_NONE, XCB_NONE);
         xcb_flush(conn);
+        sinceEmptied.start();
     }
-    if (failed)
+    if (failed || watchChanged) {
+        watchChanged = false;
         return ScreenChanges::all();
+    }
     if (withheld)
         return ScreenChanges::none();
     if (count > MaxRects) {
@@ -150,4 +158,12 @@ ScreenChanges X11Damage::take(const QRect &geometry)
     }
     changes.rects.resize(kept);
     return changes;
+}
+
+void X11Damage::watch(const QVector<QRect> &areas)
+{
+    if (areas == watched)
+        return;
+    watched = areas;
+    watchChanged = true;
 }

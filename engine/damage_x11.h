@@ -11,6 +11,13 @@
 // everything drawn after the emptying is reported again and everything drawn
 // before it is in the pictures the capture takes next.
 //
+// Where the program says only some areas matter (watch()), drawing reported
+// only elsewhere is left in the region: drawing there again is then not
+// reported again, so a video playing away from the zones costs neither the
+// server nor the program a report per frame. Once anything reported meets
+// the watched areas the region is emptied whole, as always, so drawing in
+// them is never left unreported; and every EmptyAllMs whatever was reported.
+//
 // A report is a moment late when the drawing happened just before the look:
 // it then counts at the next look. Drawing on any window shows as drawing on
 // the root, child windows included. Some direct-rendering paths draw without
@@ -20,7 +27,9 @@
 
 #include "engine/screenchanges.h"
 
+#include <QElapsedTimer>
 #include <QRect>
+#include <QVector>
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +53,13 @@ public:
     // server reported an error or the reports' connection broke.
     ScreenChanges take(const QRect &geometry);
 
+    // From now on only drawing in `areas` (root coordinates) has to be
+    // reported; empty: everywhere. The next take() after a change answers
+    // everything, since drawing there may have gone unreported before.
+    void watch(const QVector<QRect> &areas);
+
+    static constexpr qint64 EmptyAllMs = 2000;
+
     // Drops every report, as if the server had never sent it. No X server at
     // hand draws without reporting it (some direct-rendering paths on real
     // hardware do), so tests withhold the reports here to see the safety net
@@ -59,6 +75,9 @@ private:
     std::uint32_t damage = 0;
     std::uint8_t firstEvent = 0;
     bool withheld = false;
+    QVector<QRect> watched;  // root coordinates; empty: everywhere
+    bool watchChanged = false;
+    QElapsedTimer sinceEmptied;  // since the region was last emptied
 };
 
 #endif

@@ -58,6 +58,8 @@ void Window::shootScreen()
     // have the means they had (see engine/zonecache.h).
     if (!captureClock.isValid())
         captureClock.start();
+    ZoneCache::watchedAreas(zoneRects.data(), zones, g.size(), shown, watchedAreaList);
+    capture->watchAreas(screenNumber, g, watchedAreaList);
     const ScreenChanges changes = capture->changes(screenNumber, g);
     if (painted)
         zoneCache.drop();

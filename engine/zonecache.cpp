@@ -62,3 +62,18 @@ void ZoneCache::store(int zone, ColorMath::Rgb mean)
     e.rect = plannedRects[std::size_t(zone)];
     e.mean = mean;
 }
+
+void ZoneCache::watchedAreas(const QRect *rects, int active, const QSize &size, bool shown,
+                             QVector<QRect> &out)
+{
+    out.clear();
+    if (shown) {
+        out.append(QRect(QPoint(0, 0), size));
+        return;
+    }
+    for (int n = 0; n < active; ++n) {
+        const QRect r = sampledArea(rects[n], size);
+        if (!r.isEmpty())
+            out.append(r);
+    }
+}

@@ -15,6 +15,7 @@
 #include "engine/screenchanges.h"
 
 #include <QRect>
+#include <QVector>
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,12 @@ public:
     // stands for the whole screen, others are clipped to it (possibly to
     // nothing, which averages to black and never changes).
     static QRect sampledArea(const QRect &rect, const QSize &size);
+
+    // Where drawing can change a run's result on a screen of `size`: the
+    // sampled areas of the first `active` zones of `rects`, or the whole
+    // screen while the picture is shown. Written into `out`.
+    static void watchedAreas(const QRect *rects, int active, const QSize &size, bool shown,
+                             QVector<QRect> &out);
 
     // Which of the first `active` zones of `rects` (screen-local, as the zone
     // geometry gives them) need new sums in a run at `nowMs` on screen

@@ -109,7 +109,12 @@ public:
     }
     ScreenChanges changes(int screenNumber, const QRect &geometry) override
     {
-        return shm->changes(screenNumber, geometry);
+        lastChanges = shm->changes(screenNumber, geometry);
+        return lastChanges;
+    }
+    void watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &areas) override
+    {
+        shm->watchAreas(screenNumber, geometry, areas);
     }
     const char *name() const override { return shm->name(); }
 
@@ -123,6 +128,7 @@ public:
     std::unique_ptr<ShmScreenCapture> shm;
     int wholeGrabs = 0;
     QVector<QVector<QRect>> rectGrabs;
+    ScreenChanges lastChanges;  // the last answer of the capture
 };
 
 std::unique_ptr<ShmScreenCapture> createShm(bool pixmaps)
@@ -262,6 +268,11 @@ private slots:
                          QVector<QVector<QRect>>{{QRect(0, 0, RootWidth, RootHeight)}});
             } else {
                 QVERIFY(recording->grabbedNothing());
+                // Drawn there once, the area stays drawn for the server:
+                // drawing it again away from the zones is not reported again.
+                if (frame > 0)
+                    QCOMPARE(recording->lastChanges.rects, QVector<QRect>());
+                QVERIFY(!recording->lastChanges.everything);
                 QCOMPARE(p.shoot(), before);
             }
         }

@@ -186,6 +186,34 @@ private slots:
         QCOMPARE(p.recompute, bits({4}));
         QVERIFY(cache.mean(1) == ColorMath::Rgb({7, 7, 7}));
     }
+
+    // Where drawing matters: the pixels the active zones read (a zone past
+    // the screen reads none), or all of the screen while it is shown.
+    void watchedAreas_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QVector<QRect>>("areas");
+
+        const QRect whole(0, 0, 100, 50);
+        QTest::newRow("hidden, all zones")
+            << int(Zones.size()) << false
+            << QVector<QRect>{QRect(0, 0, 20, 10), QRect(80, 0, 20, 10), QRect(0, 40, 100, 10),
+                              whole, QRect(90, 45, 10, 5)};
+        QTest::newRow("hidden, two zones") << 2 << false
+                                           << QVector<QRect>{QRect(0, 0, 20, 10), QRect(80, 0, 20, 10)};
+        QTest::newRow("shown") << 2 << true << QVector<QRect>{whole};
+    }
+
+    void watchedAreas()
+    {
+        QFETCH(int, active);
+        QFETCH(bool, shown);
+        QFETCH(QVector<QRect>, areas);
+        QVector<QRect> out{QRect(1, 2, 3, 4)};  // left from an earlier run
+        ZoneCache::watchedAreas(Zones.constData(), active, Screen.size(), shown, out);
+        QCOMPARE(out, areas);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestZoneCache)

@@ -116,13 +116,14 @@ void PipeWireStream::Private::onParamChanged(void *data, uint32_t id, const spa_
     d->damage.addEverything();
 
     // Buffers the CPU can read, the part of the buffer that holds the screen,
-    // and the rectangles each frame changed.
-    uint8_t buffer[768];
+    // the rectangles each frame changed, and the frames' numbers (a frame
+    // lost on the way took its rectangles with it).
+    uint8_t buffer[1024];
     spa_pod_builder builder;
     std::memset(&builder, 0, sizeof builder);
     builder.data = buffer;
     builder.size = sizeof buffer;
-    const spa_pod *params[3];
+    const spa_pod *params[4];
     params[0] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&builder,
         SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers,
         SPA_PARAM_BUFFERS_dataType, SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
@@ -136,7 +137,11 @@ void PipeWireStream::Private::onParamChanged(void *data, uint32_t id, const spa_
         SPA_PARAM_META_size, SPA_POD_CHOICE_RANGE_Int(int(sizeof(spa_meta_region)) * MaxDamageRegions,
                                                       int(sizeof(spa_meta_region)),
                                                       int(sizeof(spa_meta_region)) * MaxDamageRegions)));
-    pw_stream_update_params(d->stream, params, 3);
+    params[3] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&builder,
+        SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
+        SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+        SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+    pw_stream_update_params(d->stream, params, 4);
 }
 
 void PipeWireStream::Private::onRemoveBuffer(void *data, pw_buffer *buffer)
@@ -174,7 +179,9 @@ bool PipeWireStream::Private::readFrame(pw_buffer *buffer, FrameCopy::Frame &out
     QVector<QRect> damaged;
     const bool known = StreamDamage::readList(spa_buffer_find_meta(b, SPA_META_VideoDamage), damaged);
     const QRect crop = cropOf(b);
-    damage.addFrame(known, damaged, crop);
+    const auto *header =
+        static_cast<const spa_meta_header *>(spa_buffer_find_meta_data(b, SPA_META_Header, sizeof(spa_meta_header)));
+    damage.addFrame(known, damaged, crop, header != nullptr, header != nullptr ? header->seq : 0);
 
     if (b->n_datas < 1)
         return false;

@@ -12,8 +12,8 @@
 // sends a frame only when the screen changed, so the kept one may be old.
 //
 // The damage list the compositor may send with each frame is read from
-// every buffer taken, kept or not, and collected until takeChanges()
-// (engine/streamdamage.h).
+// every buffer taken, kept or not, with the frame's sequence number, and
+// collected until takeChanges() (engine/streamdamage.h).
 #ifndef LUMIVEX_PIPEWIRESTREAM_H
 #define LUMIVEX_PIPEWIRESTREAM_H
 

@@ -91,17 +91,21 @@ ScreenChanges StreamDamage::onScreen(const ScreenChanges &changes, const QSize &
     return ScreenChanges::in(rects);
 }
 
-void StreamDamage::addFrame(bool known, const QVector<QRect> &bufferRects, const QRect &crop)
+void StreamDamage::addFrame(bool known, const QVector<QRect> &bufferRects, const QRect &crop, bool hasSeq,
+                            quint64 seq)
 {
     // A crop that moved or changed size moved the whole picture.
     const bool cropMoved = haveCrop && crop != lastCrop;
+    const bool lost = hasSeq && haveSeq && seq != lastSeq && seq != lastSeq + 1;
     haveCrop = true;
     lastCrop = crop;
+    haveSeq = hasSeq;
+    lastSeq = seq;
     if (everything)
         return;
-    if (!known || cropMoved) {
-        addEverything();
-        haveCrop = true;
+    if (!known || cropMoved || lost) {
+        everything = true;
+        rects.clear();
         return;
     }
     for (const QRect &r : inCrop(bufferRects, crop)) {
@@ -122,6 +126,7 @@ void StreamDamage::addEverything()
     everything = true;
     rects.clear();
     haveCrop = false;
+    haveSeq = false;
 }
 
 ScreenChanges StreamDamage::take()

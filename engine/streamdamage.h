@@ -8,7 +8,11 @@
 // the end of its memory. The picture the program reads is the buffer's crop,
 // stretched to the screen's size when the two differ. Whatever cannot be
 // told counts as "everything": a frame without the list, a list left empty,
-// a crop that moved, a new format or stream.
+// a crop that moved, a new format or stream, and a frame lost on the way.
+// Frames do get lost between the compositor and the program (seen with
+// PipeWire when the reader falls behind), and their rectangles with them; a
+// compositor that numbers its frames (the sequence number in the buffer's
+// header) shows it by a gap.
 #ifndef LUMIVEX_STREAMDAMAGE_H
 #define LUMIVEX_STREAMDAMAGE_H
 
@@ -49,9 +53,12 @@ public:
     static ScreenChanges onScreen(const ScreenChanges &changes, const QSize &picture, const QSize &screen);
 
     // One frame taken from the stream, whether it is kept or not: its damage
-    // regions in buffer pixels (`known` false: not told) and the part `crop`
-    // of the buffer its picture is.
-    void addFrame(bool known, const QVector<QRect> &bufferRects, const QRect &crop);
+    // regions in buffer pixels (`known` false: not told), the part `crop`
+    // of the buffer its picture is, and its sequence number when it has one.
+    // A number that skips ahead means frames were lost: everything. One that
+    // stays the same tells nothing (a compositor that does not count).
+    void addFrame(bool known, const QVector<QRect> &bufferRects, const QRect &crop, bool hasSeq = false,
+                  quint64 seq = 0);
 
     // Anything may have changed (a new format, a frame that went).
     void addEverything();
@@ -65,6 +72,8 @@ private:
     QVector<QRect> rects;
     bool haveCrop = false;
     QRect lastCrop;          // the crop of the last frame, for the next
+    bool haveSeq = false;
+    quint64 lastSeq = 0;     // the sequence number of the last frame
 };
 
 #endif

@@ -28,6 +28,8 @@ struct FrameDamage
     bool known = true;
     QVector<QRect> rects;  // buffer pixels
     QRect crop;
+    bool hasSeq = false;
+    quint64 seq = 0;
 };
 
 using Frames = QVector<FrameDamage>;
@@ -40,6 +42,11 @@ FrameDamage told(QVector<QRect> rects, QRect crop = QRect(0, 0, 100, 50))
 FrameDamage untold(QRect crop = QRect(0, 0, 100, 50))
 {
     return {false, {}, crop};
+}
+
+FrameDamage numbered(quint64 seq, QVector<QRect> rects)
+{
+    return {true, std::move(rects), QRect(0, 0, 100, 50), true, seq};
 }
 
 } // namespace
@@ -149,6 +156,14 @@ private slots:
         QTest::newRow("the crop moved") << true << Frames{told({a}, QRect(1, 0, 99, 50))} << true << QVector<QRect>{};
         QTest::newRow("the crop grew") << true << Frames{told({a}, QRect(0, 0, 100, 60))} << true
                                        << QVector<QRect>{};
+        QTest::newRow("numbered frames in a row") << true << Frames{numbered(7, {a}), numbered(8, {b})} << false
+                                                  << QVector<QRect>{a, b};
+        QTest::newRow("a frame lost on the way") << true << Frames{numbered(7, {a}), numbered(9, {b})} << true
+                                                 << QVector<QRect>{};
+        QTest::newRow("numbers that go back") << true << Frames{numbered(7, {a}), numbered(3, {b})} << true
+                                              << QVector<QRect>{};
+        QTest::newRow("a compositor that does not count") << true << Frames{numbered(0, {a}), numbered(0, {b})}
+                                                          << false << QVector<QRect>{a, b};
         QVector<QRect> many;
         for (int i = 0; i <= StreamDamage::MaxRects; ++i)
             many.append(QRect(i * 2, i, 1, 1));
@@ -170,7 +185,7 @@ private slots:
             QVERIFY(damage.take().everything);
         }
         for (const FrameDamage &f : frames)
-            damage.addFrame(f.known, f.rects, f.crop);
+            damage.addFrame(f.known, f.rects, f.crop, f.hasSeq, f.seq);
         const ScreenChanges got = damage.take();
         QCOMPARE(got.everything, everything);
         QCOMPARE(got.rects, expected);
@@ -189,6 +204,18 @@ private slots:
         damage.addFrame(true, {QRect(15, 15, 10, 10)}, crop);
         damage.addFrame(true, {QRect(85, 5, 10, 10)}, crop);
         QCOMPARE(damage.take().rects, (QVector<QRect>{QRect(5, 5, 10, 10), QRect(75, 0, 5, 5)}));
+    }
+
+    void gapAcrossAnswers()
+    {
+        // The numbers run on from one answer to the next.
+        StreamDamage damage;
+        damage.addFrame(true, {}, QRect(0, 0, 10, 10), true, 1);
+        damage.take();
+        damage.addFrame(true, {QRect(1, 1, 2, 2)}, QRect(0, 0, 10, 10), true, 2);
+        QVERIFY(!damage.take().everything);
+        damage.addFrame(true, {QRect(1, 1, 2, 2)}, QRect(0, 0, 10, 10), true, 4);
+        QVERIFY(damage.take().everything);
     }
 
     void everythingAgain()

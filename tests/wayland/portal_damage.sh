@@ -3,6 +3,7 @@
 # real PipeWire stream: runs tst_portal_damage against PipeWire and
 # WirePlumber started here on a session bus of their own (the same set-up as
 # the GNOME session, without the compositor: the test brings its own stream).
+# Arguments go to the test (names of test functions, say).
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/gnome_session.sh"
 : "${LUMIVEX_DAMAGE_TEST:?LUMIVEX_DAMAGE_TEST must name the tst_portal_damage binary}"

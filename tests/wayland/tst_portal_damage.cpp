@@ -1,8 +1,9 @@
 // The portal capture's answer to "what changed" from a real PipeWire stream:
 // the damage rectangles its frames carry, "nothing" while no frame comes,
-// "everything" for a frame that tells nothing, through crops and a picture
-// finer than the screen; and zone means summed only where the damage says
-// that equal those of a whole capture of the same picture.
+// "everything" for a frame that tells nothing or after a frame lost on the
+// way, through crops and a picture finer than the screen; and zone means
+// summed only where the damage says that equal those of a whole capture of
+// the same picture.
 //
 // Runs inside portal_damage.sh, which starts PipeWire and WirePlumber on a
 // session bus of its own. The frames come from a producer stream of the test
@@ -127,13 +128,15 @@ public:
 
     // Sends `picture` (RGB32 of the stream's size) as the next frame, with
     // the damage list `damage` (none: the list is left empty) and the crop
-    // `crop` (empty: none). False when the frame could not be sent.
-    bool send(const QImage &picture, const std::optional<QVector<QRect>> &damage, const QRect &crop = QRect())
+    // `crop` (empty: none); `skip` numbers it as if the one before had been
+    // lost. False when the frame could not be sent.
+    bool send(const QImage &picture, const std::optional<QVector<QRect>> &damage, const QRect &crop = QRect(),
+              bool skip = false)
     {
         // The buffer is queued first, then a cycle of the graph started: that
         // cycle hands it to the capture.
         pw_thread_loop_lock(loop);
-        const bool ok = fill(picture, damage, crop);
+        const bool ok = fill(picture, damage, crop, skip);
         if (ok)
             pw_stream_trigger_process(stream);
         pw_thread_loop_unlock(loop);
@@ -157,7 +160,11 @@ private:
         std::memset(&b, 0, sizeof b);
         b.data = buffer;
         b.size = sizeof buffer;
-        const spa_pod *params[3];
+        const spa_pod *params[4];
+        params[3] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&b,
+            SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
+            SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+            SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
         params[0] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&b,
             SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers,
             SPA_PARAM_BUFFERS_buffers, SPA_POD_CHOICE_RANGE_Int(6, 2, 8),
@@ -175,12 +182,14 @@ private:
             SPA_PARAM_META_size, SPA_POD_CHOICE_RANGE_Int(int(sizeof(spa_meta_region)) * DamageRegions,
                                                           int(sizeof(spa_meta_region)),
                                                           int(sizeof(spa_meta_region)) * DamageRegions)));
-        pw_stream_update_params(p->stream, params, p->offerDamage ? 3 : 2);
+        if (!p->offerDamage)
+            params[2] = params[3];
+        pw_stream_update_params(p->stream, params, p->offerDamage ? 4 : 3);
     }
 
     static void onProcess(void *) {}  // frames are queued by send()
 
-    bool fill(const QImage &picture, const std::optional<QVector<QRect>> &damage, const QRect &cropRect)
+    bool fill(const QImage &picture, const std::optional<QVector<QRect>> &damage, const QRect &cropRect, bool skip)
     {
         pw_buffer *buffer = pw_stream_dequeue_buffer(stream);
         if (buffer == nullptr)
@@ -212,6 +221,11 @@ private:
             if (n < room)
                 regions[n].region = SPA_REGION(0, 0, 0, 0);  // the end of the list
         }
+        // Numbered as a compositor numbers its frames.
+        seq += skip ? 2 : 1;
+        if (auto *h = static_cast<spa_meta_header *>(
+                spa_buffer_find_meta_data(b, SPA_META_Header, sizeof(spa_meta_header))))
+            h->seq = seq;
         pw_stream_queue_buffer(stream, buffer);
         return true;
     }
@@ -224,6 +238,7 @@ private:
     pw_stream *stream = nullptr;
     spa_hook listener;
     pw_stream_state state = PW_STREAM_STATE_UNCONNECTED;
+    quint64 seq = 0;
 };
 
 // A connection to the PipeWire daemon of the session, as the portal hands one out.
@@ -315,19 +330,33 @@ private:
         // Linked by the session manager, then streaming.
         while (!producer->streaming() && !deadline.hasExpired())
             QTest::qWait(20);
-        return producer->streaming();
+        if (!producer->streaming())
+            return false;
+        // A first frame, sent again until it arrives: one sent while the
+        // link is still being set up may be lost.
+        QImage first(size, QImage::Format_RGB32);
+        first.fill(0xff203040u);
+        const QImage firstShown = onScreen(first, QRect(), screen.size());
+        while (!deadline.hasExpired()) {
+            if (producer->send(first, std::nullopt) && shows(firstShown, 2000, true))
+                break;
+        }
+        capture->changes(0, geometry);
+        return !deadline.hasExpired();
     }
 
     // Waits until the capture shows `expected` (the screen's picture).
-    bool shows(const QImage &expected)
+    bool shows(const QImage &expected, int timeoutMs = WaitMs, bool quiet = false)
     {
         QImage got;
-        QDeadlineTimer deadline(WaitMs);
+        QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             if (capture->grabScreen(0, geometry, got) && got == expected)
                 return true;
             QTest::qWait(10);
         }
+        if (quiet)
+            return false;
         QPoint differs(-1, -1);
         for (int y = 0; y < got.height() && differs.x() < 0 && got.size() == expected.size(); ++y)
             for (int x = 0; x < got.width(); ++x)
@@ -395,13 +424,26 @@ private slots:
 
         // Two frames sent before the capture looks: the older one is handed
         // back unread when both come in one go, its rectangles still count.
+        // On a busy machine PipeWire may lose the older one on the way: the
+        // gap in the frames' numbers then makes it "everything".
         const QRect corner(0, 0, 16, 16), edge(300, 150, 20, 50);
         frame = drawnOn(frame, corner, 3);
         QVERIFY(producer->send(frame, QVector<QRect>{corner}));
         frame = drawnOn(frame, edge, 4);
         QVERIFY(producer->send(frame, QVector<QRect>{edge}));
         QVERIFY(shows(frame));
-        QCOMPARE(describe(capture->changes(0, geometry)), describe(ScreenChanges::in({corner, edge})));
+        const QString both = describe(capture->changes(0, geometry));
+        QVERIFY2(both == describe(ScreenChanges::in({corner, edge})) || both == QStringLiteral("everything"),
+                 qPrintable(both));
+
+        // A frame lost on the way, as its successor's number tells.
+        frame = drawnOn(frame, corner, 12);
+        QVERIFY(producer->send(frame, QVector<QRect>{corner}, QRect(), true));
+        QVERIFY(shows(frame));
+        QCOMPARE(describe(capture->changes(0, geometry)), QStringLiteral("everything"));
+        frame = drawnOn(frame, edge, 13);
+        QVERIFY(sendAndWait(frame, QVector<QRect>{edge}));
+        QCOMPARE(describe(capture->changes(0, geometry)), describe(ScreenChanges::in({edge})));
 
         // A frame whose list was left empty may have changed anything.
         frame = drawnOn(frame, middle, 5);

@@ -12,9 +12,10 @@
 // The compositor sends a picture only when the screen changed; grabs between
 // two pictures read the last one again, so the lights keep their pace on a
 // still screen. A picture may come with the rectangles it changed: then the
-// run sums again only the zones they touch (changes()). When the stream or the session ends (the desktop closed it,
-// PipeWire restarted, the screen woke up), the last picture is kept and grabs
-// go on reading it while everything is set up again. A portal that is missing
+// run sums again only the zones they touch (changes()). When the stream or
+// the session ends (the desktop closed it, PipeWire restarted, the screen
+// woke up), the last picture is kept and grabs go on reading it while
+// everything is set up again. A portal that is missing
 // or refuses, or a set-up that keeps failing, gives status() Failed and one
 // line on the debug channel; the next grab after that tries once more.
 //
@@ -56,7 +57,8 @@ public:
     // sends one only when the screen changed. New pictures changed the
     // rectangles their damage lists name (engine/streamdamage.h), placed on
     // the screen as the grabs place the picture; anything, where a picture
-    // came without one, and for a stream's first picture.
+    // came without one or one was lost on the way, and for a stream's first
+    // picture.
     ScreenChanges changes(int screenNumber, const QRect &geometry) override;
     Status status() const override;
     const char *name() const override { return "portal"; }

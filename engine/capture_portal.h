@@ -15,9 +15,9 @@
 // run sums again only the zones they touch (changes()). When the stream or
 // the session ends (the desktop closed it, PipeWire restarted, the screen
 // woke up), the last picture is kept and grabs go on reading it while
-// everything is set up again. A portal that is missing
-// or refuses, or a set-up that keeps failing, gives status() Failed and one
-// line on the debug channel; the next grab after that tries once more.
+// everything is set up again. A portal that is missing or refuses, or a
+// set-up that keeps failing, gives status() Failed and one line on the debug
+// channel; the next grab after that tries once more.
 //
 // Nobody grabbing for a while (the lights off, another light mode) closes the
 // session: the compositor stops copying the screen. The next grab sets it up

@@ -1,6 +1,7 @@
 #include "engine/capture_portal.h"
 
 #include "engine/pipewirestream.h"
+#include "engine/streamdamage.h"
 #include "settings/settingstable.h"
 
 #include <QDBusArgument>
@@ -208,14 +209,21 @@ bool PortalScreenCapture::grabRects(int, const QRect &geometry, const QVector<QR
     return true;
 }
 
-ScreenChanges PortalScreenCapture::changes(int, const QRect &)
+ScreenChanges PortalScreenCapture::changes(int, const QRect &geometry)
 {
-    // A stream set up again starts a new count, so its first picture is new
-    // here too; so is the first call.
-    if (frameCount == changesFrame && !liveFrame().isNull())
+    const FrameCopy::Frame live = liveFrame();
+    if (live.isNull()) {
+        // A saved picture, or none yet: the next live one is new.
+        changesFrame = frameCount;
+        return ScreenChanges::all();
+    }
+    if (frameCount == changesFrame)
         return ScreenChanges::none();
     changesFrame = frameCount;
-    return ScreenChanges::all();
+    // A new stream's first answer is "everything", so a stream set up again
+    // is new here too. The picture is placed on the screen as the grabs
+    // place it: stretched when the sizes differ.
+    return StreamDamage::onScreen(stream->takeChanges(), live.size, geometry.size());
 }
 
 ScreenCapture::Status PortalScreenCapture::status() const
@@ -380,13 +388,30 @@ void PortalScreenCapture::openRemote()
             setUpFailed(QStringLiteral("no PipeWire connection"));
             return;
         }
-        stream = new PipeWireStream(fd, streamNode, this);
-        connect(stream, &PipeWireStream::frameArrived, this, &PortalScreenCapture::onFrameArrived);
-        connect(stream, &PipeWireStream::frameLeaving, this, &PortalScreenCapture::onFrameLeaving);
-        connect(stream, &PipeWireStream::streamEnded, this, &PortalScreenCapture::onStreamEnded);
-        step = Step::Streaming;
-        retries = 0;
+        readStream(fd, streamNode);
     });
+}
+
+void PortalScreenCapture::readStream(int fd, quint32 node)
+{
+    stream = new PipeWireStream(fd, node, this);
+    connect(stream, &PipeWireStream::frameArrived, this, &PortalScreenCapture::onFrameArrived);
+    connect(stream, &PipeWireStream::frameLeaving, this, &PortalScreenCapture::onFrameLeaving);
+    connect(stream, &PipeWireStream::streamEnded, this, &PortalScreenCapture::onStreamEnded);
+    step = Step::Streaming;
+    retries = 0;
+}
+
+void PortalScreenCapture::useStream(int fd, quint32 node, const QRect &geometry)
+{
+    retryTimer.stop();
+    closeSession();
+    dropStream();
+    saved = QImage();
+    wantedGeometry = geometry;
+    streamGeometry = geometry;
+    streamNode = node;
+    readStream(fd, node);
 }
 
 void PortalScreenCapture::setUpFailed(const QString &reason, bool refusedWithToken)

@@ -11,11 +11,13 @@
 //
 // The compositor sends a picture only when the screen changed; grabs between
 // two pictures read the last one again, so the lights keep their pace on a
-// still screen. When the stream or the session ends (the desktop closed it,
-// PipeWire restarted, the screen woke up), the last picture is kept and grabs
-// go on reading it while everything is set up again. A portal that is missing
-// or refuses, or a set-up that keeps failing, gives status() Failed and one
-// line on the debug channel; the next grab after that tries once more.
+// still screen. A picture may come with the rectangles it changed: then the
+// run sums again only the zones they touch (changes()). When the stream or
+// the session ends (the desktop closed it, PipeWire restarted, the screen
+// woke up), the last picture is kept and grabs go on reading it while
+// everything is set up again. A portal that is missing or refuses, or a
+// set-up that keeps failing, gives status() Failed and one line on the debug
+// channel; the next grab after that tries once more.
 //
 // Nobody grabbing for a while (the lights off, another light mode) closes the
 // session: the compositor stops copying the screen. The next grab sets it up
@@ -52,8 +54,11 @@ public:
     bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                    QImage &out) override;
     // Nothing while no new picture came since the last call: the compositor
-    // sends one only when the screen changed. Any new picture may have
-    // changed anything (its damage rectangles are not read).
+    // sends one only when the screen changed. New pictures changed the
+    // rectangles their damage lists name (engine/streamdamage.h), placed on
+    // the screen as the grabs place the picture; anything, where a picture
+    // came without one or one was lost on the way, and for a stream's first
+    // picture.
     ScreenChanges changes(int screenNumber, const QRect &geometry) override;
     Status status() const override;
     const char *name() const override { return "portal"; }
@@ -70,6 +75,12 @@ public:
     // position with the same size, else the only one of that size, else the
     // only one without a position and size; -1 if none fits.
     static int matchStream(const QVector<Stream> &streams, const QRect &geometry);
+
+    // Reads node `node` on the PipeWire connection `fd` (taken) as the stream
+    // of the screen at `geometry`, as if the portal had handed it out. A seam
+    // for tests: they cannot have a compositor send the frames they need, so
+    // they bring a stream of their own.
+    void useStream(int fd, quint32 node, const QRect &geometry);
 
 private slots:
     void onResponse(uint code, const QVariantMap &results);
@@ -92,6 +103,7 @@ private:
     void onCallFinished(QDBusPendingCallWatcher *watcher);
     void started(const QVariantMap &results);
     void openRemote();
+    void readStream(int fd, quint32 node);
     void setUpFailed(const QString &reason, bool refusedWithToken = false);
     void closeSession();
     void dropStream();

@@ -13,14 +13,20 @@ bool fits(std::size_t bytes, std::size_t offset, int stride, const QSize &size)
     return needed <= bytes - offset;
 }
 
+QRect cropArea(const QSize &size, const QRect &crop)
+{
+    const QRect whole(QPoint(0, 0), size);
+    return crop.isEmpty() || !whole.contains(crop) ? whole : crop;
+}
+
 Frame cropped(const Frame &frame, const QRect &crop)
 {
-    const QRect whole(QPoint(0, 0), frame.size);
-    if (crop.isEmpty() || !whole.contains(crop) || crop == whole)
+    const QRect area = cropArea(frame.size, crop);
+    if (area.topLeft() == QPoint(0, 0) && area.size() == frame.size)
         return frame;
     Frame part = frame;
-    part.data = frame.data + std::size_t(crop.y()) * std::size_t(frame.stride) + std::size_t(crop.x()) * 4;
-    part.size = crop.size();
+    part.data = frame.data + std::size_t(area.y()) * std::size_t(frame.stride) + std::size_t(area.x()) * 4;
+    part.size = area.size();
     return part;
 }
 

@@ -32,8 +32,11 @@ struct Frame
 // bytes apart, holds a whole frame of `size`. A chunk that fails is skipped.
 bool fits(std::size_t bytes, std::size_t offset, int stride, const QSize &size);
 
-// The part `crop` of `frame` (the whole frame when `crop` is empty or not
-// inside it), as a frame of its own on the same memory.
+// The part of a frame of `size` that its crop `crop` leaves: `crop`, or the
+// whole frame when `crop` is empty or not inside it.
+QRect cropArea(const QSize &size, const QRect &crop);
+
+// The part cropArea() of `frame`, as a frame of its own on the same memory.
 Frame cropped(const Frame &frame, const QRect &crop);
 
 // Copies `rect` of `frame` (clipped to it) into `out` at the same place,

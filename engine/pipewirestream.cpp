@@ -1,5 +1,7 @@
 #include "engine/pipewirestream.h"
 
+#include "engine/streamdamage.h"
+
 #include <QMetaObject>
 #include <QSocketNotifier>
 
@@ -20,6 +22,10 @@ namespace {
 // The compositor copies the whole screen for every frame it sends; the lights
 // gain nothing from more than this many pictures a second.
 constexpr int MaxFramesPerSecond = 30;
+
+// Room for this many damage rectangles per frame; a compositor with more to
+// tell sends fewer, larger ones.
+constexpr int MaxDamageRegions = 16;
 
 void initPipeWire()
 {
@@ -60,6 +66,7 @@ struct PipeWireStream::Private
 
     pw_buffer *held = nullptr;   // the newest good frame's buffer, kept from PipeWire
     FrameCopy::Frame frame;      // held's picture, crop applied
+    StreamDamage damage;         // what the frames taken since the last takeChanges() changed
 
     static void onCoreError(void *data, uint32_t id, int seq, int res, const char *message);
     static void onStateChanged(void *data, pw_stream_state old, pw_stream_state state, const char *error);
@@ -67,7 +74,8 @@ struct PipeWireStream::Private
     static void onRemoveBuffer(void *data, pw_buffer *buffer);
     static void onProcess(void *data);
 
-    bool readFrame(pw_buffer *buffer, FrameCopy::Frame &out) const;
+    bool readFrame(pw_buffer *buffer, FrameCopy::Frame &out);
+    QRect cropOf(spa_buffer *b) const;
     void release(pw_buffer *buffer);
 };
 
@@ -105,14 +113,17 @@ void PipeWireStream::Private::onParamChanged(void *data, uint32_t id, const spa_
         return;
     d->size = QSize(int(info.size.width), int(info.size.height));
     d->haveFormat = !d->size.isEmpty();
+    d->damage.addEverything();
 
-    // Buffers the CPU can read, and the part of the buffer that holds the screen.
-    uint8_t buffer[512];
+    // Buffers the CPU can read, the part of the buffer that holds the screen,
+    // the rectangles each frame changed, and the frames' numbers (a frame
+    // lost on the way took its rectangles with it).
+    uint8_t buffer[1024];
     spa_pod_builder builder;
     std::memset(&builder, 0, sizeof builder);
     builder.data = buffer;
     builder.size = sizeof buffer;
-    const spa_pod *params[2];
+    const spa_pod *params[4];
     params[0] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&builder,
         SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers,
         SPA_PARAM_BUFFERS_dataType, SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
@@ -120,7 +131,17 @@ void PipeWireStream::Private::onParamChanged(void *data, uint32_t id, const spa_
         SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
         SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
-    pw_stream_update_params(d->stream, params, 2);
+    params[2] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&builder,
+        SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
+        SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoDamage),
+        SPA_PARAM_META_size, SPA_POD_CHOICE_RANGE_Int(int(sizeof(spa_meta_region)) * MaxDamageRegions,
+                                                      int(sizeof(spa_meta_region)),
+                                                      int(sizeof(spa_meta_region)) * MaxDamageRegions)));
+    params[3] = static_cast<const spa_pod *>(spa_pod_builder_add_object(&builder,
+        SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
+        SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+        SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+    pw_stream_update_params(d->stream, params, 4);
 }
 
 void PipeWireStream::Private::onRemoveBuffer(void *data, pw_buffer *buffer)
@@ -130,13 +151,39 @@ void PipeWireStream::Private::onRemoveBuffer(void *data, pw_buffer *buffer)
         emit d->q->frameLeaving();
         d->held = nullptr;
         d->frame = FrameCopy::Frame();
+        d->damage.addEverything();
     }
 }
 
-bool PipeWireStream::Private::readFrame(pw_buffer *buffer, FrameCopy::Frame &out) const
+QRect PipeWireStream::Private::cropOf(spa_buffer *b) const
+{
+    QRect crop;
+    auto *region = static_cast<spa_meta_region *>(
+        spa_buffer_find_meta_data(b, SPA_META_VideoCrop, sizeof(spa_meta_region)));
+    if (region != nullptr && spa_meta_region_is_valid(region))
+        crop = QRect(region->region.position.x, region->region.position.y, int(region->region.size.width),
+                     int(region->region.size.height));
+    return FrameCopy::cropArea(size, crop);
+}
+
+// Reads the picture of `buffer` into `out` when it has a good one, and
+// collects the buffer's damage in any case: a frame handed back unread still
+// changed the screen since the one before it.
+bool PipeWireStream::Private::readFrame(pw_buffer *buffer, FrameCopy::Frame &out)
 {
     spa_buffer *b = buffer->buffer;
-    if (!haveFormat || b == nullptr || b->n_datas < 1)
+    if (!haveFormat || b == nullptr) {
+        damage.addEverything();
+        return false;
+    }
+    QVector<QRect> damaged;
+    const bool known = StreamDamage::readList(spa_buffer_find_meta(b, SPA_META_VideoDamage), damaged);
+    const QRect crop = cropOf(b);
+    const auto *header =
+        static_cast<const spa_meta_header *>(spa_buffer_find_meta_data(b, SPA_META_Header, sizeof(spa_meta_header)));
+    damage.addFrame(known, damaged, crop, header != nullptr, header != nullptr ? header->seq : 0);
+
+    if (b->n_datas < 1)
         return false;
     const spa_data &plane = b->datas[0];
     if ((plane.type != SPA_DATA_MemFd && plane.type != SPA_DATA_MemPtr) || plane.data == nullptr
@@ -156,12 +203,6 @@ bool PipeWireStream::Private::readFrame(pw_buffer *buffer, FrameCopy::Frame &out
     whole.stride = stride;
     whole.size = size;
     whole.layout = layout;
-    QRect crop;
-    auto *region = static_cast<spa_meta_region *>(
-        spa_buffer_find_meta_data(b, SPA_META_VideoCrop, sizeof(spa_meta_region)));
-    if (region != nullptr && spa_meta_region_is_valid(region))
-        crop = QRect(region->region.position.x, region->region.position.y, int(region->region.size.width),
-                     int(region->region.size.height));
     out = FrameCopy::cropped(whole, crop);
     return true;
 }
@@ -311,6 +352,11 @@ PipeWireStream::~PipeWireStream()
 FrameCopy::Frame PipeWireStream::frame() const
 {
     return d->frame;
+}
+
+ScreenChanges PipeWireStream::takeChanges()
+{
+    return d->damage.take();
 }
 
 void PipeWireStream::iterate()

@@ -10,10 +10,15 @@
 // newest good frame is kept (its buffer is handed back when a newer one
 // arrives); empty or damaged chunks are handed back unread. A compositor
 // sends a frame only when the screen changed, so the kept one may be old.
+//
+// The damage list the compositor may send with each frame is read from
+// every buffer taken, kept or not, with the frame's sequence number, and
+// collected until takeChanges() (engine/streamdamage.h).
 #ifndef LUMIVEX_PIPEWIRESTREAM_H
 #define LUMIVEX_PIPEWIRESTREAM_H
 
 #include "engine/framecopy.h"
+#include "engine/screenchanges.h"
 
 #include <QObject>
 #include <QRect>
@@ -37,6 +42,11 @@ public:
     // The newest good frame (crop applied); null before the first. Valid
     // until the next return to the event loop.
     FrameCopy::Frame frame() const;
+
+    // What the frames since the last call changed, in the pixels of frame()
+    // (crop applied); "everything" where the stream did not tell, and at
+    // first. Collecting starts afresh.
+    ScreenChanges takeChanges();
 
     bool ended() const { return hasEnded; }
 

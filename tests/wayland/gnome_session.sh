@@ -4,6 +4,7 @@
 #   gnome_session_start       private session bus, PipeWire, WirePlumber and
 #                             mutter --headless with one 1920x1080 virtual
 #                             monitor (software rendering, memfd buffers)
+#   gnome_pipewire_start      only the session bus, PipeWire and WirePlumber
 #   gnome_portal_start [ARG]  the ScreenCast back end of the tests
 #                             (portal_screencast.py, ARG passed on) and the
 #                             real xdg-desktop-portal in front of it
@@ -23,8 +24,21 @@
 GNOME_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 gnome_session_start() {
-    command -v mutter >/dev/null && command -v pipewire >/dev/null && command -v wireplumber >/dev/null \
-        && [ -x /usr/libexec/xdg-desktop-portal ] || { echo "SKIP: mutter, PipeWire or the portal is missing"; exit 0; }
+    command -v mutter >/dev/null && [ -x /usr/libexec/xdg-desktop-portal ] \
+        || { echo "SKIP: mutter or the portal is missing"; exit 0; }
+    gnome_pipewire_start
+    gnome_bg mutter --headless --wayland --no-x11 --wayland-display=wayland-lvx \
+        --virtual-monitor 1920x1080 >"$WORK/mutter.log" 2>&1
+    MUTTER_PID=$GNOME_BG_PID
+    e2e_wait 30 gnome_env dbus-send --session --print-reply --dest=org.gnome.Mutter.ScreenCast \
+        /org/gnome/Mutter/ScreenCast org.freedesktop.DBus.Properties.Get \
+        string:org.gnome.Mutter.ScreenCast string:Version || fail "mutter's screen cast did not come up"
+    e2e_wait 10 test -S "$GNOME_RUNTIME/wayland-lvx" || fail "mutter's display did not appear"
+}
+
+gnome_pipewire_start() {
+    command -v pipewire >/dev/null && command -v wireplumber >/dev/null \
+        || { echo "SKIP: PipeWire or WirePlumber is missing"; exit 0; }
     GNOME_RUNTIME="$WORK/gnome-runtime"
     mkdir -m 0700 -p "$GNOME_RUNTIME" "$WORK/home"
     # The portal's permission store keeps restore data under the home's data folder.
@@ -39,13 +53,6 @@ gnome_session_start() {
     e2e_wait 10 test -S "$GNOME_RUNTIME/pipewire-0" || fail "PipeWire did not start"
     gnome_bg wireplumber >"$WORK/wireplumber.log" 2>&1
     WIREPLUMBER_PID=$GNOME_BG_PID
-    gnome_bg mutter --headless --wayland --no-x11 --wayland-display=wayland-lvx \
-        --virtual-monitor 1920x1080 >"$WORK/mutter.log" 2>&1
-    MUTTER_PID=$GNOME_BG_PID
-    e2e_wait 30 gnome_env dbus-send --session --print-reply --dest=org.gnome.Mutter.ScreenCast \
-        /org/gnome/Mutter/ScreenCast org.freedesktop.DBus.Properties.Get \
-        string:org.gnome.Mutter.ScreenCast string:Version || fail "mutter's screen cast did not come up"
-    e2e_wait 10 test -S "$GNOME_RUNTIME/wayland-lvx" || fail "mutter's display did not appear"
 }
 
 gnome_env() {

@@ -5,3 +5,12 @@ target_link_libraries(lumivex-viewer PRIVATE Qt6::Widgets)
 lumivex_add_e2e(e2e_wayland_portal portal_capture.sh)
 set_property(TEST e2e_wayland_portal APPEND PROPERTY ENVIRONMENT "LUMIVEX_VIEWER=$<TARGET_FILE:lumivex-viewer>")
 set_tests_properties(e2e_wayland_portal PROPERTIES TIMEOUT 420)
+
+# What the portal capture answers from the damage lists of a stream of the
+# test's own, on a PipeWire daemon the script starts.
+add_executable(tst_portal_damage tst_portal_damage.cpp)
+target_link_libraries(tst_portal_damage PRIVATE lumivex_core Qt6::Test)
+lumivex_add_e2e(e2e_wayland_portal_damage portal_damage.sh)
+set_property(TEST e2e_wayland_portal_damage APPEND PROPERTY ENVIRONMENT
+    "LUMIVEX_DAMAGE_TEST=$<TARGET_FILE:tst_portal_damage>")
+set_tests_properties(e2e_wayland_portal_damage PROPERTIES LABELS "e2e;wayland")

@@ -21,6 +21,11 @@
 #      screen again; one new set-up, no busy loop. Lights off: the session is
 #      closed after a while; on again: restored, exact frames
 #   5. no portal on the bus: the error state's line; the program stays up
+#
+# GNOME's mutter 43 sends no damage lists with its frames (its buffers carry
+# only the crop and cursor metadata, even when asked), so here every new
+# picture is answered "everything"; portal_damage.sh shows the damage path
+# with a stream of its own.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/gnome_session.sh"
 : "${LUMIVEX_VIEWER:?LUMIVEX_VIEWER must name the lumivex-viewer binary}"

@@ -55,6 +55,8 @@ public:
     // Whether the server reports what was drawn (else every run is told
     // "everything").
     bool tracksDamage() const { return bool(damage); }
+    // The server's damage reports read so far (0 without them); for tests.
+    quint64 damageReportCount() const { return damage ? damage->reportCount() : 0; }
     // Drops the server's damage reports; see X11Damage::setWithheld().
     void setDamageWithheld(bool on)
     {

@@ -116,6 +116,7 @@ ScreenChanges X11Damage::take(const QRect &geometry)
         } else if (type == std::uint8_t(firstEvent + XCB_DAMAGE_NOTIFY)) {
             const auto *n = reinterpret_cast<const xcb_damage_notify_event_t *>(e);
             if (n->damage == damage) {
+                ++reportsRead;
                 const QRect r(n->area.x, n->area.y, n->area.width, n->area.height);
                 bounds |= r;
                 for (qsizetype i = 0; !watchedDrawn && i < watched.size(); ++i)
@@ -129,6 +130,28 @@ ScreenChanges X11Damage::take(const QRect &geometry)
     }
     if (xcb_connection_has_error(reports))
         return ScreenChanges::all();
+    if (busy) {
+        watchChanged = false;
+        if (busySince.hasExpired(BusyForMs)) {
+            // Look again: what is drawn from now on is reported.
+            busy = false;
+            busyLooks = 0;
+            xcb_damage_subtract(conn, damage, XCB_NONE, XCB_NONE);
+            xcb_flush(conn);
+            sinceEmptied.start();
+        }
+        return ScreenChanges::all();
+    }
+    if (reported && !failed && !withheld && drawnAllOver(changes.rects, count > MaxRects, bounds, geometry))
+        ++busyLooks;
+    else
+        busyLooks = 0;
+    if (busyLooks >= BusyAfterLooks) {
+        // The region stays as it is: the server has nothing more to report.
+        busy = true;
+        busySince.start();
+        return ScreenChanges::all();
+    }
     const bool emptyAnyway = watchChanged || (reported && !sinceEmptied.isValid())
         || (sinceEmptied.isValid() && sinceEmptied.hasExpired(EmptyAllMs));
     if ((reported && watchedDrawn) || emptyAnyway) {
@@ -166,4 +189,23 @@ void X11Damage::watch(const QVector<QRect> &areas)
         return;
     watched = areas;
     watchChanged = true;
+}
+
+bool X11Damage::drawnAllOver(const QVector<QRect> &rects, bool onlyBounds, const QRect &bounds,
+                             const QRect &geometry) const
+{
+    const auto met = [&](const QRect &area) {
+        if (onlyBounds)
+            return bounds.intersects(area);
+        for (const QRect &r : rects)
+            if (r.intersects(area))
+                return true;
+        return false;
+    };
+    if (watched.isEmpty())
+        return met(geometry);
+    for (const QRect &area : watched)
+        if (!met(area))
+            return false;
+    return true;
 }

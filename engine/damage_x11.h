@@ -18,6 +18,14 @@
 // the watched areas the region is emptied whole, as always, so drawing in
 // them is never left unreported; and every EmptyAllMs whatever was reported.
 //
+// A screen drawn all over, run after run (a full-screen game or video), needs
+// every zone captured every run anyway; reading a burst of reports each run
+// would only add to that. After BusyAfterLooks looks in a row whose reports
+// met every watched area the region is left as it is, so the server reports
+// nothing more, and every look answers everything; after BusyForMs the
+// region is emptied and the reports are read again, to see whether the
+// screen has calmed down.
+//
 // A report is a moment late when the drawing happened just before the look:
 // it then counts at the next look. Drawing on any window shows as drawing on
 // the root, child windows included. Some direct-rendering paths draw without
@@ -59,6 +67,11 @@ public:
     void watch(const QVector<QRect> &areas);
 
     static constexpr qint64 EmptyAllMs = 2000;
+    static constexpr int BusyAfterLooks = 5;
+    static constexpr qint64 BusyForMs = 2000;
+
+    // How many reports have been read so far; for tests.
+    quint64 reportCount() const { return reportsRead; }
 
     // Drops every report, as if the server had never sent it. No X server at
     // hand draws without reporting it (some direct-rendering paths on real
@@ -68,6 +81,10 @@ public:
 
 private:
     X11Damage() = default;
+    // Whether the reports (`rects`, or only their `bounds`) met every
+    // watched area (or the screen at `geometry`, where all is watched).
+    bool drawnAllOver(const QVector<QRect> &rects, bool onlyBounds, const QRect &bounds,
+                      const QRect &geometry) const;
 
     xcb_connection_t *conn = nullptr;     // the capture's
     xcb_connection_t *reports = nullptr;  // where the reports come; conn or our own
@@ -78,6 +95,10 @@ private:
     QVector<QRect> watched;  // root coordinates; empty: everywhere
     bool watchChanged = false;
     QElapsedTimer sinceEmptied;  // since the region was last emptied
+    int busyLooks = 0;           // looks in a row that met every watched area
+    bool busy = false;
+    QElapsedTimer busySince;
+    quint64 reportsRead = 0;
 };
 
 #endif

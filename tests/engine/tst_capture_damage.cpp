@@ -392,6 +392,63 @@ private slots:
         painter.sync();
     }
 
+    // A screen drawn all over run after run (a full-screen game) is captured
+    // whole every run without a burst of reports each time; once it calms
+    // down, what is drawn is told again.
+    void busyScreenCapturedWholeWithoutReports()
+    {
+        std::unique_ptr<ShmScreenCapture> shm = createShm(true);
+        QVERIFY(shm);
+        const QRect g = screenGeometry();
+        const QVector<QRect> zones{QRect(0, 0, RootWidth, 100), QRect(0, RootHeight - 100, RootWidth, 100)};
+        // A run: what changed, then the grab (which the server answers after
+        // the region was emptied, as in the refresh loop).
+        QImage picture;
+        auto look = [&] {
+            shm->watchAreas(0, g, zones);
+            const ScreenChanges c = shm->changes(0, g);
+            shm->grabRects(0, g, zones, picture);
+            return c;
+        };
+        QVERIFY(look().everything);  // the areas are new
+        QVERIFY(look().rects.isEmpty());
+
+        int frame = 20;
+        auto drawAllOver = [&] {
+            painter.pattern(QRect(0, 0, RootWidth, RootHeight), frame++);
+            painter.sync();
+        };
+        for (int n = 1; n < X11Damage::BusyAfterLooks; ++n) {
+            drawAllOver();
+            const ScreenChanges c = look();
+            QVERIFY(!c.everything);
+            QVERIFY(!c.rects.isEmpty());
+        }
+        drawAllOver();
+        QVERIFY(look().everything);
+
+        // Busy: everything, and the server reports nothing more.
+        const quint64 reports = shm->damageReportCount();
+        for (int n = 0; n < 3; ++n) {
+            drawAllOver();
+            QVERIFY(look().everything);
+        }
+        QCOMPARE(shm->damageReportCount(), reports);
+
+        // Calm again: after the busy spell what is drawn is told again,
+        // and a still screen is still.
+        QTest::qWait(int(X11Damage::BusyForMs) + 100);
+        QVERIFY(look().everything);
+        QVERIFY(look().rects.isEmpty());
+        painter.fill(QRect(30, 20, 200, 60), qRgb(5, 6, 7));
+        painter.sync();
+        const ScreenChanges drawn = look();
+        QVERIFY(!drawn.everything);
+        QVERIFY(!drawn.rects.isEmpty());
+        QVERIFY(shm->damageReportCount() > reports);
+        QVERIFY(look().rects.isEmpty());
+    }
+
     // A server without the damage extension: every run is told "everything".
     void withoutDamageEverythingChanges()
     {

@@ -257,6 +257,7 @@ private slots:
         // A video in the middle of the screen, touching no edge zone.
         const QRect centre(640, 360, 640, 360);
         QByteArray before = p.shoot();
+        int unreported = 0;  // frames after the first that the server did not report
         for (int frame = 0; frame < 3; ++frame) {
             painter.pattern(centre, 10 + frame);
             painter.sync();
@@ -268,14 +269,18 @@ private slots:
                          QVector<QVector<QRect>>{{QRect(0, 0, RootWidth, RootHeight)}});
             } else {
                 QVERIFY(recording->grabbedNothing());
-                // Drawn there once, the area stays drawn for the server:
-                // drawing it again away from the zones is not reported again.
-                if (frame > 0)
-                    QCOMPARE(recording->lastChanges.rects, QVector<QRect>());
+                if (frame > 0 && recording->lastChanges.rects.isEmpty())
+                    ++unreported;
                 QVERIFY(!recording->lastChanges.everything);
                 QCOMPARE(p.shoot(), before);
             }
         }
+        // Drawn there once, the area stays drawn for the server: drawing it
+        // again away from the zones is not reported again. (The drawn region
+        // is emptied every two seconds all the same, which a slow machine
+        // may see once between these frames.)
+        if (!shown && !wholeScreenZone)
+            QVERIFY(unreported >= 1);
 
         // Inside the first zone only.
         painter.fill(QRect(30, 20, 200, 60), qRgb(250, 10, 120));

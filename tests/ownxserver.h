@@ -4,6 +4,7 @@
 // Started before the application object, stopped by its PID.
 //
 //   int main(int argc, char **argv) { return OwnXServer::run<TestClass>(argc, argv); }
+// or, where the tests reach the server: OwnXServer::run<TestClass>(argc, argv, server, size).
 #ifndef LUMIVEX_OWNXSERVER_H
 #define LUMIVEX_OWNXSERVER_H
 
@@ -85,7 +86,16 @@ public:
     static int run(int argc, char **argv)
     {
         OwnXServer server;
-        if (!server.start()) {
+        return run<Test>(argc, argv, server);
+    }
+
+    // The same on `server`, which the tests may reach (to change its size,
+    // or to draw on it), started at `size`.
+    template <typename Test>
+    static int run(int argc, char **argv, OwnXServer &server,
+                   const QString &size = QStringLiteral("1024x768"))
+    {
+        if (!server.start(size)) {
             std::fprintf(stderr, "Xvfb did not start\n");
             return 1;
         }

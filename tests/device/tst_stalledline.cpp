@@ -7,6 +7,7 @@
 // through an X server of the test's own.
 #include "app/window.h"
 
+#include "../debuglines.h"
 #include "../ownxserver.h"
 #include "device/abstractserial.h"
 #include "device/deviceframe.h"
@@ -36,16 +37,6 @@ public:
 };
 
 namespace {
-
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-    else
-        previousHandler(type, context, message);
-}
 
 // The longest time the event loop went without running a 50 ms timer.
 class Heartbeat : public QObject

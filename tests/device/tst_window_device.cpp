@@ -8,6 +8,7 @@
 // terminals is ever opened.
 #include "app/window.h"
 
+#include "../debuglines.h"
 #include "device/abstractserial.h"
 #include "device/deviceframe.h"
 #include "device/serialdeviceenumerator.h"
@@ -66,17 +67,6 @@ public:
 };
 
 namespace {
-
-// The debug lines the program writes, collected while a test runs.
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-    else
-        previousHandler(type, context, message);
-}
 
 QString uniqueName(const QString &suffix)
 {

@@ -591,21 +591,7 @@ private slots:
 int main(int argc, char **argv)
 {
     // A display of the test's own, at the largest size it will switch to.
-    if (!ownServer.start(QStringLiteral("1920x1200"))) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ownServer.name());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    int rc;
-    {
-        QApplication app(argc, argv);
-        TestCapture test;
-        rc = QTest::qExec(&test, argc, argv);
-    }
-    ownServer.stop();
-    return rc;
+    return OwnXServer::run<TestCapture>(argc, argv, ownServer, QStringLiteral("1920x1200"));
 }
 
 #include "tst_capture.moc"

@@ -512,21 +512,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (!ownServer.start(QStringLiteral("%1x%2").arg(RootWidth).arg(RootHeight))) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ownServer.name());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    int rc;
-    {
-        QApplication app(argc, argv);
-        TestCaptureDamage test;
-        rc = QTest::qExec(&test, argc, argv);
-    }
-    ownServer.stop();
-    return rc;
+    return OwnXServer::run<TestCaptureDamage>(argc, argv, ownServer,
+                                              QStringLiteral("%1x%2").arg(RootWidth).arg(RootHeight));
 }
 
 #include "tst_capture_damage.moc"

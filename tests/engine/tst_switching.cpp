@@ -6,6 +6,7 @@
 // starts one.
 #include "app/window.h"
 
+#include "../debuglines.h"
 #include "../device/testpty.h"
 #include "../ownxserver.h"
 #include "device/abstractserial.h"
@@ -36,16 +37,6 @@ public:
 };
 
 namespace {
-
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-    else
-        previousHandler(type, context, message);
-}
 
 // Whole frames of `length` bytes in `bytes`, each led by the start byte.
 int wholeFrames(const QByteArray &bytes, int length)

@@ -13,6 +13,8 @@
 // then the general one.
 #include "app/window.h"
 
+#include "../debuglines.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -58,15 +60,6 @@ namespace {
 
 QString fullDiskRoot;   // a small tmpfs, or empty
 
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-    else
-        previousHandler(type, context, message);
-}
 
 // The texts of the tray's message balloon, if one is shown.
 QStringList balloonTexts()

@@ -19,19 +19,25 @@ class TestSettingsStore : public QObject
 
 private:
     QTemporaryDir dir;
+    // A file of its own for each case: the toolkit keeps what it read of a
+    // file and may not notice a rewrite of the same size in the same second.
+    int files = 0;
+    QString path;
 
-    QString filePath() const { return dir.filePath(QStringLiteral("settings.ini")); }
+    QString filePath() const { return path; }
     void writeFile(const QByteArray &lines)
     {
+        path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files));
         QFile f(filePath());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[General]\n" + lines);
     }
 
 private slots:
+    void init() { path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files)); }
+
     void defaultsOfAnEmptyFolder()
     {
-        QFile::remove(filePath());
         SettingsStore store(filePath());
         const Settings s = store.load();
         QCOMPARE(s.workMode, 0);
@@ -92,7 +98,6 @@ private slots:
     // Each save writes its own keys from the value, texts for the lists' positions.
     void savesWriteTheValue()
     {
-        QFile::remove(filePath());
         SettingsStore store(filePath());
         Settings s = store.load();
         s.workMode = 2;

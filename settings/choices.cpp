@@ -4,41 +4,67 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstddef>
+
 namespace Choices {
 
 namespace {
-// The window's translation context, in which every one of these texts is found.
-QString tr(const char *text)
+
+// In the window's translation context, where its lists find them.
+const char *const BaudRates[] = {
+    QT_TRANSLATE_NOOP("Window", "300"),     QT_TRANSLATE_NOOP("Window", "600"),
+    QT_TRANSLATE_NOOP("Window", "1.200"),   QT_TRANSLATE_NOOP("Window", "2.400"),
+    QT_TRANSLATE_NOOP("Window", "4.800"),   QT_TRANSLATE_NOOP("Window", "9.600"),
+    QT_TRANSLATE_NOOP("Window", "19.200"),  QT_TRANSLATE_NOOP("Window", "38.400"),
+    QT_TRANSLATE_NOOP("Window", "57.600"),  QT_TRANSLATE_NOOP("Window", "115.200"),
+    QT_TRANSLATE_NOOP("Window", "230.400"), QT_TRANSLATE_NOOP("Window", "460.800"),
+    QT_TRANSLATE_NOOP("Window", "921.600"),
+};
+const char *const DataBits[] = {QT_TRANSLATE_NOOP("Window", "7 bits"), QT_TRANSLATE_NOOP("Window", "8 bits")};
+const char *const StopBits[] = {QT_TRANSLATE_NOOP("Window", "1 bit"), QT_TRANSLATE_NOOP("Window", "2 bits")};
+const char *const Parities[] = {
+    QT_TRANSLATE_NOOP("Window", "None"), QT_TRANSLATE_NOOP("Window", "Odd"), QT_TRANSLATE_NOOP("Window", "Even"),
+    QT_TRANSLATE_NOOP("Window", "Mark"), QT_TRANSLATE_NOOP("Window", "Space"),
+};
+const char *const FlowControls[] = {
+    QT_TRANSLATE_NOOP("Window", "None"), QT_TRANSLATE_NOOP("Window", "Hardware"),
+    QT_TRANSLATE_NOOP("Window", "X-On/X-Off"),
+};
+
+template<std::size_t N>
+QStringList translated(const char *const (&texts)[N])
 {
-    return QCoreApplication::translate("Window", text);
+    QStringList items;
+    for (const char *text : texts)
+        items << QCoreApplication::translate("Window", text);
+    return items;
 }
+
 } // namespace
 
 QStringList baudRates()
 {
-    return {tr("300"), tr("600"), tr("1.200"), tr("2.400"), tr("4.800"), tr("9.600"),
-            tr("19.200"), tr("38.400"), tr("57.600"), tr("115.200"), tr("230.400"),
-            tr("460.800"), tr("921.600")};
+    return translated(BaudRates);
 }
 
 QStringList dataBits()
 {
-    return {tr("7 bits"), tr("8 bits")};
+    return translated(DataBits);
 }
 
 QStringList stopBits()
 {
-    return {tr("1 bit"), tr("2 bits")};
+    return translated(StopBits);
 }
 
 QStringList parities()
 {
-    return {tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")};
+    return translated(Parities);
 }
 
 QStringList flowControls()
 {
-    return {tr("None"), tr("Hardware"), tr("X-On/X-Off")};
+    return translated(FlowControls);
 }
 
 QStringList screens()

@@ -12,8 +12,6 @@
 
 #include <QDialog>
 
-#include <memory>
-
 class QCloseEvent;
 class QPushButton;
 class QTabWidget;

@@ -146,6 +146,7 @@ Window::Window()
     connect(blueSlider, SIGNAL(sliderReleased()), this, SLOT(saveColorSettings()));
     connect(thresholdSlider, SIGNAL(sliderReleased()), this, SLOT(saveColorSettings()));
     connectColourSaving();
+    connectSwatchDialog();
     connect(modeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(saveColorSettings()));
     connect(modeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(changeMode()));
     connect(modeComboBox, &QComboBox::currentIndexChanged, this, &Window::modeChosen);

@@ -108,6 +108,7 @@ private:
     void modeChosen();
     void createColorsGroupBox();
     void connectColourSaving();
+    void connectSwatchDialog();
     // Corrects the zone's average colour, appends its triplet and paints it
     // on the preview's picture when asked to.
     void zoneColor(QRect rect, int zb, ColorMath::Rgb average);

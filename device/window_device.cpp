@@ -100,8 +100,8 @@ void Window::createHardwareGroupBox()
 
 // Each list is the full, sorted set of ports present. The combo is brought in
 // line with it: vanished ports leave, new ones come in at their sorted place,
-// the others keep their items. The first list fills the empty combo and its
-// first-start port (a USB adapter before the others) becomes current; the
+// the others keep their items. The first list that holds a first-start port
+// (a USB adapter before the others, never the console) makes it current; the
 // settings then choose the stored port, if any. After that the current item
 // is the chosen port when it is listed and none when it is not.
 void Window::slotPrintAllDevices(QStringList list)
@@ -151,9 +151,13 @@ void Window::slotPrintAllDevices(QStringList list)
     portsListed = list;
 
     int current = -1;
-    if (!portComboFilled && chosenPort.isEmpty())
-        current = list.isEmpty() ? -1
-                                 : portComboBox->findText(PortChoice::firstStart(list), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!portComboFilled && chosenPort.isEmpty()) {
+        // Only the console listed (or nothing): no port yet; a later list
+        // with an adapter in it still offers that.
+        const QString offered = PortChoice::firstStart(list, PortChoice::consoleNames());
+        if (!offered.isEmpty())
+            current = portComboBox->findText(offered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
     else if (!chosenPort.isEmpty())
         current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
     portComboBox->setCurrentIndex(current);

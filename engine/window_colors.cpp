@@ -1,11 +1,16 @@
 // The "Colors settings" panel: six sliders that steer the colour correction.
 #include "app/window.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSlider>
+
+#include <functional>
 
 namespace {
 QSlider *newColourSlider(const char *objectName)
@@ -15,6 +20,32 @@ QSlider *newColourSlider(const char *objectName)
     slider->setObjectName(QLatin1String(objectName));
     return slider;
 }
+// Calls back on a left click (press and release) on the watched widget.
+class ClickWatcher : public QObject
+{
+public:
+    ClickWatcher(QWidget *watched, std::function<void()> clicked)
+        : QObject(watched), clicked(std::move(clicked))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            clicked();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> clicked;
+};
+
+constexpr int BacklightMode = 1;
 } // namespace
 
 void Window::createColorsGroupBox()
@@ -75,6 +106,39 @@ void Window::connectColourSaving()
     }
 }
 
+// In the Backlight mode the preview is the colour's swatch, and a click on it
+// offers a colour dialog. Its choice goes into the three hue sliders, which
+// are the Backlight's colour; they store themselves as any slider step does.
+void Window::connectSwatchDialog()
+{
+    new ClickWatcher(previewLabel, [this] {
+        if (modeComboBox->currentIndex() != BacklightMode)
+            return;
+        // One dialog at a time: a second click finds the open one.
+        for (QColorDialog *shown : findChildren<QColorDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (shown->isVisible()) {
+                shown->raise();
+                shown->activateWindow();
+                return;
+            }
+        }
+        auto *dialog = new QColorDialog(QColor(redSlider->value(), greenSlider->value(), blueSlider->value()), this);
+        // The toolkit's own dialog on every desktop: it keeps to this
+        // window's stacking and answers the same everywhere.
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        dialog->setWindowTitle(tr("Backlight colour"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor &colour) {
+            if (!colour.isValid())
+                return;
+            redSlider->setValue(colour.red());
+            greenSlider->setValue(colour.green());
+            blueSlider->setValue(colour.blue());
+        });
+        dialog->open();
+    });
+}
+
 void Window::changeMode()
 {
     bool threshold, brightSat, hues;
@@ -99,4 +163,8 @@ void Window::changeMode()
     redSlider->setEnabled(hues);
     greenSlider->setEnabled(hues);
     blueSlider->setEnabled(hues);
+
+    const bool swatch = modeComboBox->currentIndex() == BacklightMode;
+    previewLabel->setCursor(swatch ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    previewLabel->setToolTip(swatch ? tr("Click to choose the Backlight colour") : QString());
 }

@@ -38,6 +38,10 @@ constexpr int LastStartMode = 2;
 void Window::loadSettings()
 {
     DebugLine().lit(QStringLiteral(" load settings ")).debug();
+    // A first start shows zones along the edges and a triplet for each, so
+    // that the strip follows the screen before anything is typed in; like
+    // every other value they reach the file only when a tab is applied.
+    const bool firstStart = isFirstStart(*settings);
 
     modeComboBox->setCurrentIndex(readInt(*settings, WorkMode));
     startModeComboBox->setCurrentIndex(readInt(*settings, StartMode));
@@ -58,7 +62,7 @@ void Window::loadSettings()
     onWithStartCheckBox->setChecked(readBool(*settings, OnLumivex));
 
     delaySpinBox->setValue(readInt(*settings, Delay));
-    channelsSpinBox->setValue(readInt(*settings, Channels));
+    channelsSpinBox->setValue(firstStart ? FirstStartChannels : readInt(*settings, Channels));
 
     viewZoneCheckBox->setChecked(readBool(*settings, ViewZoneOnPreview));
     viewGridCheckBox->setChecked(readBool(*settings, ViewGridOnPreview));
@@ -73,7 +77,8 @@ void Window::loadSettings()
     // Zone cells take any integer; the editor's limits apply only to editing.
     for (int r = 0; r < ZoneRows; ++r) {
         for (int c = 0; c < ZoneColumns; ++c)
-            zoneModel->setData(zoneModel->index(r, c), readZone(*settings, r, c), Qt::EditRole);
+            zoneModel->setData(zoneModel->index(r, c),
+                               firstStart ? firstStartZone(r, c) : readZone(*settings, r, c), Qt::EditRole);
     }
 
     // A file that names no port (no key, or an empty one, saved while no port

@@ -4,7 +4,7 @@
 # error, naming the variable to set, and ends with 1 (not with the toolkit's
 # abort and its core dump). No display is started here.
 . "$(dirname "$0")/lib.sh"
-: "${LUMIVEX_VERSION:?LUMIVEX_VERSION must name the project's version}"
+: "${LUMIVEX_VERSION:?LUMIVEX_VERSION must name the version of the project}"
 
 # run [VAR=VALUE...] [-- ARG...]: the program in $WORK with a clean slate of
 # display variables plus the ones given; its exit code in $rc, its output in

@@ -1,7 +1,8 @@
 #include "app/startup.h"
 
-#include "common/debugline.h"
+#include "app/commandline.h"
 #include "app/lightscontrol.h"
+#include "common/debugline.h"
 #include "views/window.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace Startup {
 
@@ -51,18 +54,61 @@ QByteArray platformRequest(const QByteArray &qpaPlatform, const QByteArray &sess
     return QByteArray();
 }
 
+namespace {
+
+// What to install when there is no tray; the box's own texts stay as they are.
+QString trayHelp()
+{
+    return QStringLiteral(
+        "Lumivex lives in the system tray. Start it on a desktop with one: on X11 a panel "
+        "with a notification area (Xfce, MATE, LXQt) or the package trayer; on Wayland and "
+        "KDE a StatusNotifierItem host (KDE Plasma, waybar); on GNOME install the package "
+        "gnome-shell-extension-appindicator, enable the extension and log in again.");
+}
+
+} // namespace
+
 int run(int argc, char **argv)
 {
+    // Answered before the toolkit starts: they need no desktop, and must not
+    // start a second Lumivex beside a running one.
+    switch (CommandLine::parse(argc, argv)) {
+    case CommandLine::Request::Help:
+        std::fputs(CommandLine::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Request::Version:
+        std::fputs(CommandLine::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Request::Run:
+        break;
+    }
+
     const QByteArray platform = platformRequest(
         qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+
+    // The toolkit aborts (and dumps core) when its platform finds no display.
+    QByteArray platformSpec = CommandLine::toolkitOption(argc, argv, "platform");
+    if (platformSpec.isEmpty())
+        platformSpec = qgetenv("QT_QPA_PLATFORM");
+    QByteArray display = CommandLine::toolkitOption(argc, argv, "display");
+    if (display.isEmpty())
+        display = qgetenv("DISPLAY");
+    const QString noDisplay = CommandLine::displayProblem(platformSpec, display, qgetenv("WAYLAND_DISPLAY"));
+    if (!noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+        return 1;
+    }
+
     QApplication app(argc, argv);
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        std::fprintf(stderr, "lumivex: no system tray. %s\n", trayHelp().toLocal8Bit().constData());
         QMessageBox box(QMessageBox::Critical, QObject::tr("Systray"),
                         QObject::tr("I couldn't detect any system tray on this system."),
                         QMessageBox::Ok);
+        box.setInformativeText(trayHelp());
         box.setDefaultButton(QMessageBox::NoButton);
         box.exec();
         return 1;

@@ -1,5 +1,6 @@
 #include "device/portchoice.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace PortChoice {
@@ -10,13 +11,35 @@ bool isUsbAdapter(const QString &name)
     return usb.match(name).hasMatch();
 }
 
-QString firstStart(const QStringList &names)
+QStringList consoleNames(const QString &activeFile)
+{
+    QStringList names{QStringLiteral("tty0"), QStringLiteral("console")};
+    QFile file(activeFile);
+    // A sysfs file reports its size as 4096 whatever it holds; a line of
+    // device names is far shorter, and a stand-in file must not be read whole
+    // either if it is something else.
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString line = QString::fromLocal8Bit(file.read(4096));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString &name : line.split(blanks, Qt::SkipEmptyParts)) {
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
+QString firstStart(const QStringList &names, const QStringList &console)
 {
     for (const QString &name : names) {
-        if (isUsbAdapter(name))
+        if (isUsbAdapter(name) && !console.contains(name))
             return name;
     }
-    return names.value(0);
+    for (const QString &name : names) {
+        if (!console.contains(name))
+            return name;
+    }
+    return QString();
 }
 
 } // namespace PortChoice

@@ -1,9 +1,12 @@
 // Which port a first start offers when "settings.ini" names none.
 //
 // A USB serial adapter is what an LED controller almost always hangs on, so
-// one is preferred to the machine's built-in ports (ttyS*, often the console
-// or nothing at all). Without an adapter the first port of the list is taken,
-// as the list is sorted.
+// one is preferred to the machine's other ports. The system's console is
+// never offered: on many machines ttyS0 is where the kernel and a login
+// prompt talk, and LED frames written there land on the console. Without an
+// adapter the first listed port that is not the console is taken, as the
+// list is sorted; with none, no port is offered. A port the user chooses by
+// hand is not checked here: that choice is the user's.
 #ifndef LUMIVEX_PORTCHOICE_H
 #define LUMIVEX_PORTCHOICE_H
 
@@ -12,12 +15,21 @@
 
 namespace PortChoice {
 
+// Where Linux names the devices the console is written to, separated by
+// blanks ("tty0 ttyS0").
+inline constexpr const char *ConsoleActiveFile = "/sys/class/tty/console/active";
+
 // A USB serial adapter's name: "ttyUSB<n>" or "ttyACM<n>".
 bool isUsbAdapter(const QString &name);
 
+// The console's device names read from `activeFile`, together with the two
+// names that always mean the console ("tty0", "console"). A file that cannot
+// be read (another system) adds nothing to those two.
+QStringList consoleNames(const QString &activeFile = QLatin1String(ConsoleActiveFile));
+
 // The first USB serial adapter of `names` (the sorted port list), else the
-// first name; empty when the list is.
-QString firstStart(const QStringList &names);
+// first name that is not in `console`; empty when there is none.
+QString firstStart(const QStringList &names, const QStringList &console);
 
 } // namespace PortChoice
 

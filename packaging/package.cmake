@@ -11,10 +11,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# A Wayland session gets a native Wayland client only with the toolkit's
+# Wayland platform; without it the program runs through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The long description only: CPack puts the summary above it and indents each
+# line by one blank (a blank line becomes " .").
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"keeps an LED strip behind the monitor in step with the screen
- Lumivex lives in the system tray, grabs the chosen screen many times a
- second, averages the colour of up to 14 zones along its edges and writes one
- frame per refresh to an LED controller on a serial port. It can also show a
- fixed colour or a slowly drifting one.")
+"Lumivex lives in the system tray and keeps a strip of LEDs behind or around
+the monitor in step with the picture: many times a second it captures the
+chosen screen, averages the colour of up to 14 zones placed along its edges,
+corrects each colour and sends one frame to an LED controller on a serial
+port, such as a USB serial adapter.
+
+Besides following the screen it can show one fixed colour (Backlight) or a
+colour that drifts slowly on its own (Mood lamp). Two global hot keys and an
+interface on the session bus switch the lights and the mode. It runs on X11
+and Wayland desktops that have a system tray.")
 include(CPack)

@@ -42,6 +42,10 @@ QString SettingsStore::fileName() const
 Settings SettingsStore::load()
 {
     DebugLine().lit(QStringLiteral(" load settings ")).debug();
+    // A first start shows zones along the edges and a triplet for each, so
+    // that the strip follows the screen before anything is typed in; like
+    // every other value they reach the file only when a tab is applied.
+    const bool firstStart = isFirstStart(*settings);
 
     Settings s;
     s.workMode = readInt(*settings, WorkMode);
@@ -60,7 +64,7 @@ Settings SettingsStore::load()
 
     s.onLumivex = readBool(*settings, OnLumivex);
     s.delay = readInt(*settings, Delay);
-    s.channels = readInt(*settings, Channels);
+    s.channels = firstStart ? FirstStartChannels : readInt(*settings, Channels);
 
     s.viewZoneOnPreview = readBool(*settings, ViewZoneOnPreview);
     s.viewGridOnPreview = readBool(*settings, ViewGridOnPreview);
@@ -71,7 +75,7 @@ Settings SettingsStore::load()
 
     for (int r = 0; r < ZoneRows; ++r) {
         for (int c = 0; c < ZoneColumns; ++c)
-            s.zones[std::size_t(r)][std::size_t(c)] = readZone(*settings, r, c);
+            s.zones[std::size_t(r)][std::size_t(c)] = firstStart ? firstStartZone(r, c) : readZone(*settings, r, c);
     }
 
     s.comPort = readText(*settings, ComPort, QString());

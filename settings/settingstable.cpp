@@ -2,6 +2,7 @@
 
 #include "settings/choices.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -79,6 +80,39 @@ int bounded(Key key, int value)
     if (e.outsideIsNone)
         return value < e.low || value > e.high ? -1 : value;
     return std::clamp(value, e.low, e.high);
+}
+
+bool isFirstStart(const QSettings &settings)
+{
+    if (!QFileInfo::exists(settings.fileName()))
+        return true;
+    if (settings.status() != QSettings::NoError)
+        return false;
+    static const Key storedUnasked[] = {WorkMode, Brightness, Saturation, Red, Green, Blue, Threshold,
+                                        ScreenCastToken};
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys) {
+        bool known = false;
+        for (Key k : storedUnasked)
+            known = known || key == keyName(k);
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+int firstStartZone(int row, int column)
+{
+    // Left, top, width, height in percent of the screen.
+    static const int zones[ZoneRows][4] = {
+        {0, 66, 10, 34}, {0, 33, 10, 33}, {0, 0, 10, 33},                      // left edge, upwards
+        {0, 0, 25, 10}, {25, 0, 25, 10}, {50, 0, 25, 10}, {75, 0, 25, 10},     // top edge, left to right
+        {90, 0, 10, 33}, {90, 33, 10, 33}, {90, 66, 10, 34},                   // right edge, downwards
+        {75, 90, 25, 10}, {50, 90, 25, 10}, {25, 90, 25, 10}, {0, 90, 25, 10}, // bottom edge, right to left
+    };
+    if (row < 0 || row >= ZoneRows || column < 0 || column >= ZoneColumns)
+        return 0;
+    return column == ZoneBrightnessColumn ? ZoneBrightnessFallback : zones[row][column];
 }
 
 int readInt(const QSettings &settings, Key key)

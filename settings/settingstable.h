@@ -80,6 +80,20 @@ constexpr int ZoneBrightnessColumn = 4;
 QString zoneKey(int row, int column);
 int zoneFallback(int column);
 
+// A first start: no settings file at all, or one that holds nothing but what
+// the program stores before the user applies a tab (the Main tab's sliders
+// and mode, which are stored as they change, and the desktop portal's
+// token). Such a file has neither zones nor Channels, and the program shows
+// its window again at the next start as on the first. A file that cannot be
+// read is no first start: it is somebody's file.
+bool isFirstStart(const QSettings &settings);
+
+// What a first start shows in the zone table: 14 zones along the screen's
+// edges, clockwise from the bottom-left corner, each at brightness 100; and
+// the Channel count that gives every one of them a triplet.
+int firstStartZone(int row, int column);
+constexpr int FirstStartChannels = 3 * ZoneRows;
+
 // Integers through the variant's conversion (text that is no number gives
 // 0), brought into the key's range.
 int readInt(const QSettings &settings, Key key);

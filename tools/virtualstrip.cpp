@@ -11,6 +11,11 @@
 // The channel count fixes the frame length (1 + 3 * ceil(channels / 3) bytes);
 // set the same "Channel:" count in Lumivex.
 //
+// Making a link in /dev takes root, so the strip is usually started with sudo;
+// it then gives the terminal, its link and the raw file to the user who ran
+// sudo (SUDO_UID/SUDO_GID), so that this user's Lumivex may open the port.
+// Otherwise the terminal would be root's and only root could open it.
+//
 // The strip keeps its own descriptor of the terminal's far side open, so the
 // port can be closed and opened again by Lumivex without the strip noticing a
 // hang-up. It ends on SIGTERM, SIGINT or SIGHUP and removes its link; Lumivex then
@@ -45,6 +50,37 @@ double now()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// The user who started the strip through sudo, or nobody (-1) when it was
+// not started that way. sudo sets SUDO_UID and SUDO_GID for the command.
+struct Owner {
+    uid_t uid = uid_t(-1);
+    gid_t gid = gid_t(-1);
+    bool valid() const { return uid != uid_t(-1) && gid != gid_t(-1); }
+};
+
+bool parseId(const char *text, unsigned long &id)
+{
+    if (!text || !*text)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    id = std::strtoul(text, &end, 10);
+    return errno == 0 && end && *end == '\0' && id < 0xFFFFFFFFul;
+}
+
+Owner invokingUser()
+{
+    Owner owner;
+    unsigned long uid = 0, gid = 0;
+    if (geteuid() != 0 || !parseId(std::getenv("SUDO_UID"), uid) || !parseId(std::getenv("SUDO_GID"), gid))
+        return owner;
+    if (uid == 0) // root ran sudo: everything is root's already
+        return owner;
+    owner.uid = uid_t(uid);
+    owner.gid = gid_t(gid);
+    return owner;
 }
 
 // Lumivex writes each frame whole and then waits at least a millisecond;
@@ -86,6 +122,13 @@ int main(int argc, char **argv)
         std::perror("openpty");
         return 1;
     }
+    const Owner owner = invokingUser();
+    // The terminal is made read-write for its owner (group tty may write, as
+    // for any terminal); giving it to the user is what lets that user open it.
+    if (owner.valid() && fchown(slave, owner.uid, owner.gid) != 0) {
+        std::perror("chown of the pseudo-terminal");
+        return 1;
+    }
     termios tio{};
     tcgetattr(slave, &tio);
     cfmakeraw(&tio);
@@ -93,9 +136,15 @@ int main(int argc, char **argv)
 
     unlink(link.c_str());
     if (symlink(slaveName, link.c_str()) != 0) {
-        std::perror("symlink");
+        const int err = errno;
+        std::fprintf(stderr, "lumivex-strip: cannot make the link %s: %s\n", link.c_str(), std::strerror(err));
+        if (err == EACCES || err == EPERM)
+            std::fprintf(stderr, "lumivex-strip: a link in /dev needs root: run it with sudo, which gives the "
+                                 "terminal to you\n");
         return 1;
     }
+    if (owner.valid() && lchown(link.c_str(), owner.uid, owner.gid) != 0)
+        std::perror("chown of the link");
 
     int raw = -1;
     if (!rawPath.empty()) {
@@ -105,6 +154,8 @@ int main(int argc, char **argv)
             unlink(link.c_str());
             return 1;
         }
+        if (owner.valid() && fchown(raw, owner.uid, owner.gid) != 0)
+            std::perror("chown of the raw file");
     }
 
     struct sigaction sa{};
@@ -120,6 +171,9 @@ int main(int argc, char **argv)
 
     std::fprintf(stderr, "lumivex-strip: %s -> %s, %d channels, frames of %zu bytes\n", link.c_str(), slaveName,
                  channels, reader.frameLength());
+    if (owner.valid())
+        std::fprintf(stderr, "lumivex-strip: the terminal belongs to user %lu (who ran sudo)\n",
+                     static_cast<unsigned long>(owner.uid));
     if (live) {
         std::printf("Choose port \"%s\" and Channel %d in Lumivex, then switch the lights on.\n",
                     link.substr(link.rfind('/') + 1).c_str(), channels);

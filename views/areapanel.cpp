@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
@@ -52,7 +53,19 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     for (int n = 0; n < Settings::ZoneCount; ++n)
         rowLabels << QStringLiteral("%1 %2").arg(tr("Area "), QString::number(n + 1));
     zoneModel->setVerticalHeaderLabels(rowLabels);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The columns share the width, but none gets narrower than its header
+    // text ("Brightness" is the longest), and the table asks for the width
+    // that shows all five beside the row labels and the scroll bar.
+    QHeaderView *header = view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    int widest = 0;
+    for (int c = 0; c < zoneModel->columnCount(); ++c)
+        widest = qMax(widest, header->sectionSizeHint(c));
+    header->setMinimumSectionSize(widest);
+    const int frame = 2 * view->frameWidth();
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(view->verticalHeader()->sizeHint().width() + zoneModel->columnCount() * widest + frame
+                          + scrollBar);
 
     // A cell's number reaches the settings as soon as it is edited: the
     // zone brightness counts from the next run, the geometry from the next

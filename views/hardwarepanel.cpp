@@ -178,9 +178,13 @@ void HardwarePanel::slotPrintAllDevices(QStringList list)
     portsListed = list;
 
     int current = -1;
-    if (!portComboFilled && chosenPort.isEmpty())
-        current = list.isEmpty() ? -1
-                                 : portComboBox->findText(PortChoice::firstStart(list), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!portComboFilled && chosenPort.isEmpty()) {
+        // Only the console listed (or nothing): no port yet; a later list
+        // with an adapter in it still offers that.
+        const QString offered = PortChoice::firstStart(list, PortChoice::consoleNames());
+        if (!offered.isEmpty())
+            current = portComboBox->findText(offered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
     else if (!chosenPort.isEmpty())
         current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
     portComboBox->setCurrentIndex(current);

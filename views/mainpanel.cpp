@@ -1,11 +1,40 @@
 #include "views/mainpanel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
+
+namespace {
+// Calls back on a left click (press and release) on the watched widget.
+class ClickWatcher : public QObject
+{
+public:
+    ClickWatcher(QWidget *watched, std::function<void()> clicked)
+        : QObject(watched), clicked(std::move(clicked))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            clicked();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> clicked;
+};
+} // namespace
 
 MainPanel::MainPanel(QObject *parent)
     : QObject(parent)
@@ -35,4 +64,15 @@ void MainPanel::showPreview(const QPixmap &picture)
 {
     previewLabel->setPixmap(picture.scaled(previewLabel->size(), Qt::KeepAspectRatio,
                                            Qt::SmoothTransformation));
+}
+
+void MainPanel::showSwatchHint(bool swatch)
+{
+    previewLabel->setCursor(swatch ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    previewLabel->setToolTip(swatch ? tr("Click to choose the Backlight colour") : QString());
+}
+
+void MainPanel::onPreviewClicked(const std::function<void()> &clicked)
+{
+    new ClickWatcher(previewLabel, clicked);
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -22,6 +24,11 @@ public:
     QGroupBox *modeGroupBox() const { return modeBox; }
 
     void showPreview(const QPixmap &picture);
+    // In the Backlight mode the preview is the colour's swatch, and a click
+    // on it chooses the colour: the pointer and the tooltip say so.
+    void showSwatchHint(bool swatch);
+    // Calls `clicked` on a left click on the preview.
+    void onPreviewClicked(const std::function<void()> &clicked);
 
     QLabel *previewLabel = nullptr;
     QComboBox *modeComboBox = nullptr;

@@ -3,6 +3,8 @@
 #include "engine/lightengine.h"
 #include "hotkeys/globalshortcutmanager.h"
 #include "hotkeys/portalshortcuts.h"
+#include "engine/runcontrol.h"
+#include "settings/choices.h"
 #include "settings/settingsstore.h"
 #include "views/advancedpanel.h"
 #include "views/areapanel.h"
@@ -12,6 +14,7 @@
 #include "views/tray.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -91,7 +94,7 @@ Window::Window()
     settings = store->load();
     mainPanel->modeComboBox->setCurrentIndex(settings.workMode);
     advanced->show(settings);
-    colors->enableForMode(settings.workMode);
+    showModeControls(settings.workMode);
     colors->show(settings);
     area->show(settings);
     hardware->show(settings);
@@ -103,6 +106,7 @@ Window::Window()
 
     connect(area->zoneApplyButton, &QPushButton::clicked, this, &Window::zoneSaveSettings);
     colors->storeWith([this] { saveColorSettings(); });
+    connectSwatchDialog();
     connect(mainPanel->modeComboBox, &QComboBox::currentIndexChanged, engine, &LightEngine::setMode);
     connect(engine, &LightEngine::modeChanged, this, &Window::modeChanged);
     connect(applyButton, &QPushButton::clicked, this, &Window::saveSettings);
@@ -139,7 +143,50 @@ void Window::modeChanged(int mode)
 {
     mainPanel->modeComboBox->setCurrentIndex(mode);
     saveColorSettings();
+    showModeControls(mode);
+}
+
+// Which sliders act in the mode, and whether the preview is the Backlight's
+// swatch; no mode changes neither.
+void Window::showModeControls(int mode)
+{
+    if (mode < 0 || mode >= Choices::ModeCount)
+        return;
     colors->enableForMode(mode);
+    mainPanel->showSwatchHint(mode == RunControl::ModeBacklight);
+}
+
+// In the Backlight mode the preview is the colour's swatch, and a click on it
+// offers a colour dialog. Its choice goes into the three hue sliders, which
+// are the Backlight's colour; they store themselves as any slider step does.
+void Window::connectSwatchDialog()
+{
+    mainPanel->onPreviewClicked([this] {
+        if (settings.workMode != RunControl::ModeBacklight)
+            return;
+        // One dialog at a time: a second click finds the open one.
+        for (QColorDialog *shown : findChildren<QColorDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (shown->isVisible()) {
+                shown->raise();
+                shown->activateWindow();
+                return;
+            }
+        }
+        auto *dialog = new QColorDialog(QColor(settings.red, settings.green, settings.blue), this);
+        // The toolkit's own dialog on every desktop: it keeps to this
+        // window's stacking and answers the same everywhere.
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        dialog->setWindowTitle(tr("Backlight colour"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor &colour) {
+            if (!colour.isValid())
+                return;
+            colors->redSlider->setValue(colour.red());
+            colors->greenSlider->setValue(colour.green());
+            colors->blueSlider->setValue(colour.blue());
+        });
+        dialog->open();
+    });
 }
 
 void Window::saveColorSettings()

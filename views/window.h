@@ -54,6 +54,9 @@ private:
     void zoneSaveSettings();
     // The mode as the engine took it on: the list, the stored mode, the sliders.
     void modeChanged(int mode);
+    // The Main tab's swatch, in the Backlight mode, opens a colour dialog.
+    void connectSwatchDialog();
+    void showModeControls(int mode);
 
     // The live settings: the controls show and change them, the engine reads them.
     Settings settings;

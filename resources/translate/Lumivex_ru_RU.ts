@@ -247,5 +247,13 @@
         <source>Switch to the next light mode</source>
         <translation>Переключить на следующий режим подсветки</translation>
     </message>
+    <message>
+        <source>Backlight colour</source>
+        <translation>Цвет подсветки</translation>
+    </message>
+    <message>
+        <source>Click to choose the Backlight colour</source>
+        <translation>Нажмите, чтобы выбрать цвет подсветки</translation>
+    </message>
 </context>
 </TS>

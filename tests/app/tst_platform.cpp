@@ -1,4 +1,7 @@
-// The toolkit platform asked for at start: native Wayland in a Wayland session.
+// The toolkit platform asked for at start: native Wayland in a Wayland
+// session; and what start-up settles before the toolkit: the options that need
+// no desktop, and whether a display can be had at all.
+#include "app/commandline.h"
 #include "app/startup.h"
 
 #include <QtTest>
@@ -35,6 +38,100 @@ private slots:
         QFETCH(QByteArray, waylandDisplay);
         QFETCH(QByteArray, expected);
         QCOMPARE(Startup::platformRequest(qpa, session, waylandDisplay), expected);
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("request");
+        const int run = int(CommandLine::Request::Run), help = int(CommandLine::Request::Help),
+                  version = int(CommandLine::Request::Version);
+        QTest::newRow("none") << QStringList() << run;
+        QTest::newRow("--help") << QStringList{"--help"} << help;
+        QTest::newRow("-h") << QStringList{"-h"} << help;
+        QTest::newRow("--version") << QStringList{"--version"} << version;
+        QTest::newRow("-v") << QStringList{"-v"} << version;
+        QTest::newRow("toolkit option before") << QStringList{"-platform", "xcb", "--version"} << version;
+        QTest::newRow("first counts") << QStringList{"--version", "--help"} << version;
+        QTest::newRow("toolkit options only") << QStringList{"-platform", "offscreen"} << run;
+        QTest::newRow("not an option of ours") << QStringList{"--helpful"} << run;
+    }
+    void options()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, request);
+        QList<QByteArray> bytes{"lumivex"};
+        for (const QString &a : args)
+            bytes << a.toUtf8();
+        QList<const char *> argv;
+        for (const QByteArray &b : bytes)
+            argv << b.constData();
+        QCOMPARE(int(CommandLine::parse(int(argv.size()), argv.constData())), request);
+    }
+
+    void toolkitOption()
+    {
+        const char *const argv[] = {"lumivex", "--platform", "wayland", "-display", ":3", "-platform"};
+        QCOMPARE(CommandLine::toolkitOption(6, argv, "platform"), QByteArray("wayland"));
+        QCOMPARE(CommandLine::toolkitOption(6, argv, "display"), QByteArray(":3"));
+        QCOMPARE(CommandLine::toolkitOption(6, argv, "style"), QByteArray());
+    }
+
+    // Which display is tried, and the line when none answers. "up" lists the
+    // displays that answer ("x:NAME", "w:NAME"; an empty Wayland name is the
+    // compositor's default socket).
+    void display_data()
+    {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QStringList>("up");
+        QTest::addColumn<QString>("line"); // empty: the program starts
+
+        const QString none = QStringLiteral(
+            "lumivex: no display to run on: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display of your desktop");
+        QTest::newRow("X11 answers") << QByteArray() << QByteArray(":0") << QByteArray() << QStringList{"x::0"}
+                                     << QString();
+        QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << QStringList() << none;
+        QTest::newRow("nothing set, a Wayland socket unasked")
+            << QByteArray() << QByteArray() << QByteArray() << QStringList{"w:"} << none;
+        QTest::newRow("X11 does not answer")
+            << QByteArray() << QByteArray(":7") << QByteArray() << QStringList()
+            << "lumivex: cannot connect to the X display \":7\": set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) "
+               "to the display of your desktop";
+        QTest::newRow("Wayland answers") << QByteArray("wayland;xcb") << QByteArray() << QByteArray("wayland-1")
+                                         << QStringList{"w:wayland-1"} << QString();
+        QTest::newRow("Wayland gone, XWayland answers")
+            << QByteArray("wayland;xcb") << QByteArray(":1") << QByteArray("wayland-1") << QStringList{"x::1"}
+            << QString();
+        QTest::newRow("Wayland session, default socket answers")
+            << QByteArray("wayland;xcb") << QByteArray() << QByteArray() << QStringList{"w:"} << QString();
+        QTest::newRow("Wayland does not answer, no X11")
+            << QByteArray("wayland;xcb") << QByteArray() << QByteArray("wayland-9") << QStringList()
+            << "lumivex: cannot connect to the Wayland display \"wayland-9\": set WAYLAND_DISPLAY (Wayland) or "
+               "DISPLAY (X11) to the display of your desktop";
+        QTest::newRow("neither answers")
+            << QByteArray("wayland;xcb") << QByteArray(":7") << QByteArray("wayland-9") << QStringList()
+            << "lumivex: cannot connect to the Wayland display \"wayland-9\" nor to the X display \":7\": set "
+               "WAYLAND_DISPLAY (Wayland) or DISPLAY (X11) to the display of your desktop";
+        QTest::newRow("X11 asked for, only Wayland there")
+            << QByteArray("xcb") << QByteArray() << QByteArray("wayland-1") << QStringList{"w:wayland-1"}
+            << "lumivex: no display to run on: set DISPLAY (X11) to the display of your desktop";
+        QTest::newRow("platform options") << QByteArray("xcb:foo=1") << QByteArray(":0") << QByteArray()
+                                          << QStringList{"x::0"} << QString();
+        QTest::newRow("offscreen needs no display")
+            << QByteArray("offscreen") << QByteArray() << QByteArray() << QStringList() << QString();
+    }
+    void display()
+    {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QStringList, up);
+        QFETCH(QString, line);
+        const auto x = [&](const QByteArray &name) { return up.contains("x:" + QString::fromLatin1(name)); };
+        const auto w = [&](const QByteArray &name) { return up.contains("w:" + QString::fromLatin1(name)); };
+        QCOMPARE(CommandLine::displayProblem(platform, display, wayland, x, w), line);
     }
 };
 

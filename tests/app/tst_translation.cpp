@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -91,6 +94,8 @@ private slots:
             "The settings could not be saved in %1: %2. They stay in effect, and the next change saves them all.",
             // the shortcuts offered to the desktop portal
             "Switch the lights on or off", "Switch to the next light mode",
+            // the Backlight's colour dialog, opened from the swatch
+            "Backlight colour", "Click to choose the Backlight colour",
         };
         for (const char *text : texts)
             QTest::newRow(text) << QString::fromLatin1(text) << true;
@@ -121,6 +126,65 @@ private slots:
         // Every place holder the program fills in is kept.
         for (const char *placeHolder : {"%1", "%2", "%3"})
             QCOMPARE(text.contains(QLatin1String(placeHolder)), source.contains(QLatin1String(placeHolder)));
+    }
+
+    // Every text the program hands to the translation, as the toolkit's own
+    // extractor finds it in the sources, is in the catalogue: a text added
+    // without a translation fails here. The window's texts that the first
+    // catalogue left out (the serial line's terms and values, the about
+    // line, two Advanced labels) still read as they always did; the two
+    // texts of the missing-tray box are shown before any catalogue is
+    // installed. Helpers outside the window translate in its context, so
+    // every text is looked up there.
+    void everyProgramTextIsInTheCatalogue()
+    {
+        const QSet<QString> keptEnglish{
+            "Lumivex ambient light", "Baud Rate", "Data Bits", "Stop Bits", "Parity", "300", "600", "1.200",
+            "2.400", "4.800", "9.600", "19.200", "38.400", "57.600", "115.200", "230.400", "460.800",
+            "921.600", "7 bits", "8 bits", "1 bit", "2 bits", "None", "Odd", "Even", "Mark", "Space",
+            "Flow Control", "RTS", "DTR", "Hardware", "X-On/X-Off", "Last mode", "Hotkey switch mode",
+        };
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString extracted = dir.filePath(QStringLiteral("texts.ts"));
+        QStringList arguments{QStringLiteral("-silent")};
+        for (const char *folder : {"app", "views", "engine", "outputs", "capture", "zones", "device", "settings",
+                                   "session", "hotkeys", "common"})
+            arguments << QStringLiteral(LUMIVEX_SOURCE_DIR "/") + QLatin1String(folder);
+        arguments << QStringLiteral("-ts") << extracted;
+        QProcess lupdate;
+        lupdate.setProcessChannelMode(QProcess::ForwardedOutputChannel);  // its notes on stderr are dropped
+        lupdate.start(QStringLiteral(LUMIVEX_LUPDATE), arguments);
+        QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
+        QCOMPARE(lupdate.exitCode(), 0);
+
+        QFile file(extracted);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTranslator translator;
+        QVERIFY(translator.load(QString::fromLatin1(CataloguePath)));
+        QXmlStreamReader xml(&file);
+        QString context;
+        QStringList found, missing;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("source")) {
+                const QString source = xml.readElementText();
+                found << source;
+                if (context == QLatin1String("QObject") || keptEnglish.contains(source))
+                    continue;
+                if (translator.translate("Window", source.toUtf8().constData()).isEmpty())
+                    missing << source;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        // The extractor really read the program: texts of every folder are there.
+        for (const char *text : {"Main", "Heigth", "Port %1 could not be opened: %2", "Hardware settings",
+                                 "Last mode", "Switch the lights on or off", "I couldn't detect any system tray on this system."})
+            QVERIFY2(found.contains(QLatin1String(text)), text);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
     }
 
     void catalogueHasNoLanguageTag()

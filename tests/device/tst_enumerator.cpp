@@ -11,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
@@ -229,31 +231,107 @@ private slots:
     }
 
     // The port a first start offers, from the sorted list of ports: a USB
-    // serial adapter before the built-in ports, otherwise the first port.
+    // serial adapter before the other ports, otherwise the first port; never
+    // one the console is written to.
     void firstStartPort_data()
     {
         QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QStringList>("console");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("nothing listed") << QStringList() << QString();
-        QTest::newRow("built-in ports only") << QStringList{"ttyS0", "ttyS1"} << "ttyS0";
-        QTest::newRow("USB adapter and built-in ports") << QStringList{"ttyS0", "ttyS1", "ttyUSB0"} << "ttyUSB0";
-        QTest::newRow("ACM adapter and built-in port") << QStringList{"ttyACM0", "ttyS0"} << "ttyACM0";
-        QTest::newRow("USB adapter only") << QStringList{"ttyUSB3"} << "ttyUSB3";
+        const QStringList noConsole;
+        const QStringList serialConsole{"tty0", "console", "ttyS0"};
+        QTest::newRow("nothing listed") << QStringList() << serialConsole << QString();
+        QTest::newRow("built-in ports, no console among them")
+            << QStringList{"ttyS0", "ttyS1"} << noConsole << "ttyS0";
+        QTest::newRow("built-in ports, the first is the console")
+            << QStringList{"ttyS0", "ttyS1"} << serialConsole << "ttyS1";
+        QTest::newRow("the console alone") << QStringList{"ttyS0"} << serialConsole << QString();
+        QTest::newRow("the console's aliases alone")
+            << QStringList{"console", "tty0"} << QStringList{"tty0", "console"} << QString();
+        QTest::newRow("two consoles listed, a third port")
+            << QStringList{"ttyS0", "ttyS1", "ttyS2"} << QStringList{"tty0", "console", "ttyS0", "ttyS1"}
+            << "ttyS2";
+        QTest::newRow("USB adapter and built-in ports")
+            << QStringList{"ttyS0", "ttyS1", "ttyUSB0"} << serialConsole << "ttyUSB0";
+        QTest::newRow("ACM adapter and built-in port")
+            << QStringList{"ttyACM0", "ttyS0"} << serialConsole << "ttyACM0";
+        QTest::newRow("USB adapter only") << QStringList{"ttyUSB3"} << serialConsole << "ttyUSB3";
         QTest::newRow("two adapters: the first listed")
-            << QStringList{"ttyACM1", "ttyS0", "ttyUSB0"} << "ttyACM1";
-        QTest::newRow("link before a built-in port, no adapter")
-            << QStringList{"ttyLvx0", "ttyS0"} << "ttyLvx0";
+            << QStringList{"ttyACM1", "ttyS0", "ttyUSB0"} << serialConsole << "ttyACM1";
+        QTest::newRow("an adapter that is the console is passed over")
+            << QStringList{"ttyS0", "ttyUSB0", "ttyUSB1"} << QStringList{"tty0", "console", "ttyUSB0"}
+            << "ttyUSB1";
+        QTest::newRow("the console adapter, then a built-in port")
+            << QStringList{"ttyS0", "ttyUSB0"} << QStringList{"tty0", "console", "ttyUSB0"} << "ttyS0";
+        QTest::newRow("link before the console, no adapter")
+            << QStringList{"ttyLvx0", "ttyS0"} << serialConsole << "ttyLvx0";
+        QTest::newRow("the console before a link, no adapter")
+            << QStringList{"ttyLvx0", "ttyS0"} << QStringList{"tty0", "console", "ttyLvx0"} << "ttyS0";
         QTest::newRow("link and built-in port after an adapter")
-            << QStringList{"ttyLvx0", "ttyS0", "ttyUSB0"} << "ttyUSB0";
+            << QStringList{"ttyLvx0", "ttyS0", "ttyUSB0"} << serialConsole << "ttyUSB0";
         QTest::newRow("names that only look like adapters")
-            << QStringList{"ttyS0", "ttyUSB", "ttyUSBx1", "xttyUSB0"} << "ttyS0";
+            << QStringList{"ttyLvx0", "ttyUSB", "ttyUSBx1", "xttyUSB0"} << serialConsole << "ttyLvx0";
     }
 
     void firstStartPort()
     {
         QFETCH(QStringList, ports);
+        QFETCH(QStringList, console);
         QFETCH(QString, chosen);
-        QCOMPARE(PortChoice::firstStart(ports), chosen);
+        QCOMPARE(PortChoice::firstStart(ports, console), chosen);
+    }
+
+    // What the console file holds becomes the names a first start passes
+    // over, next to the two names that always mean the console. The file is
+    // a stand-in for the kernel's, in the same format: names separated by
+    // blanks, ended by a newline.
+    void consoleNamesFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");  // null: no file at all
+        QTest::addColumn<QStringList>("names");
+        const QStringList aliases{"tty0", "console"};
+        QTest::newRow("serial console") << QByteArray("ttyS0\n") << aliases + QStringList{"ttyS0"};
+        QTest::newRow("virtual terminal and serial")
+            << QByteArray("tty0 ttyS0\n") << aliases + QStringList{"ttyS0"};
+        QTest::newRow("two serial consoles, odd blanks")
+            << QByteArray("  ttyS0\tttyUSB0  \n\n") << aliases + QStringList{"ttyS0", "ttyUSB0"};
+        QTest::newRow("empty file") << QByteArray("") << aliases;
+        QTest::newRow("no file") << QByteArray() << aliases;
+    }
+
+    void consoleNamesFromFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("active"));
+        if (!contents.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+        }
+        QCOMPARE(PortChoice::consoleNames(path), names);
+    }
+
+    // The machine's own console file: whatever it names is never offered.
+    // Where it is missing (not Linux) only the two aliases are passed over.
+    void realConsoleIsNeverOffered()
+    {
+        const QStringList console = PortChoice::consoleNames();
+        QVERIFY(console.contains(QStringLiteral("tty0")));
+        QVERIFY(console.contains(QStringLiteral("console")));
+        QFile active(QString::fromLatin1(PortChoice::ConsoleActiveFile));
+        if (!active.open(QIODevice::ReadOnly))
+            QSKIP("this system has no console file");
+        const QStringList named = QString::fromLocal8Bit(active.readAll()).split(
+            QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &name : named) {
+            QVERIFY2(console.contains(name), qPrintable(name));
+            QCOMPARE(PortChoice::firstStart({name}, console), QString());
+            QCOMPARE(PortChoice::firstStart({name, QStringLiteral("ttyLvxOther")}, console),
+                     QStringLiteral("ttyLvxOther"));
+        }
     }
 };
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A first start (no settings.ini) takes the USB serial adapter among the ports
 # and, once the lights are on, puts it at 115200 baud with 8 data bits, as
-# the far end of the line reads it with stty; the frames arrive whole. Stored
-# values are still used as stored: BaudRate=9.600 gives 9600 baud, and
-# DataBits=7 bits is what the program asks of the port (a pseudo-terminal
-# refuses 7 data bits, which the program reports).
+# the far end of the line reads it with stty; the frames arrive whole, one
+# triplet for each of the 14 zones along the screen's edges, and follow a
+# known picture zone by zone. Stored values are still used as stored:
+# BaudRate=9.600 gives 9600 baud, and DataBits=7 bits is what the program
+# asks of the port (a pseudo-terminal refuses 7 data bits, which the program
+# reports).
 . "$(dirname "$0")/lib.sh"
 
 # The test's line is a pseudo-terminal named like an ACM adapter; a real
@@ -16,7 +18,7 @@ fi
 port="ttyACM9$$"
 e2e_xvfb 1024x768
 e2e_tray
-e2e_strip "$port" 24
+e2e_strip "$port" 42
 raw="$WORK/$port.raw"
 line() { stty -F "/dev/$port" -a; }
 
@@ -30,9 +32,30 @@ grep -q "Serial device  \"$port\"  open in " "$WORK/lumivex.log" || fail "the fi
 line >"$WORK/stty.1"
 grep -q 'speed 115200 baud' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not at 115200 baud"; }
 grep -qw 'cs8' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not at 8 data bits"; }
-# Frames of 1 + 24 bytes, each beginning with 0xFF.
-frames=$(head -c 250 "$raw" | od -An -v -tu1 -w25 | awk '$1 != 255 || NF != 25 { bad++ } END { print bad + 0 }')
+# Frames of 1 + 42 bytes, each beginning with 0xFF.
+frames=$(head -c 430 "$raw" | od -An -v -tu1 -w43 | awk '$1 != 255 || NF != 43 { bad++ } END { print bad + 0 }')
 [ "$frames" = 0 ] || fail "$frames of the first ten frames are not whole"
+
+# The zones along the edges on a known picture of greys, above everything
+# (also the window): four columns of 256 pixels, the outer two in three bands
+# that meet where the side zones do (rows 253 and 506 of 768). The default
+# colours keep a grey grey and scale it by 192/255.
+"$LUMIVEX_PICTURE" 256x253+0+0=282828 256x253+0+253=3c3c3c 256x262+0+506=505050 \
+    256x768+256+0=646464 256x768+512+0=a0a0a0 \
+    256x253+768+0=b4b4b4 256x253+768+253=c8c8c8 256x262+768+506=dcdcdc >"$WORK/picture.log" 2>&1 &
+picture=$!
+E2E_PIDS+=($picture)
+e2e_wait 10 grep -q ready "$WORK/picture.log" || fail "the picture did not appear"
+sleep 0.5
+: >"$raw"
+e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 430 ]" || fail "no frames after the picture appeared"
+# Zones 0-2 up the left edge (80, 60, 40), 3-6 along the top (40, 100, 160,
+# 180), 7-9 down the right edge (180, 200, 220), 10-13 back along the
+# bottom (220, 160, 100, 80).
+expected="255 60 60 60 45 45 45 30 30 30 30 30 30 75 75 75 120 120 120 135 135 135 135 135 135 150 150 150 165 165 165 165 165 165 120 120 120 75 75 75 60 60 60"
+got=$(head -c 430 "$raw" | od -An -v -tu1 -w43 | awk 'NF == 43 { $1 = $1; print }' | sort -u)
+[ "$got" = "$expected" ] || fail "first-start frames on the picture: expected [$expected], got [$got]"
+kill "$picture"; wait "$picture" 2>/dev/null
 # The first start shows the window; hide it before using the tray menu.
 e2e_close "$(e2e_main_window)"
 sleep 0.8

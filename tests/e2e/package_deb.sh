@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# CPack builds a .deb whose dependencies dpkg-shlibdeps found; unpacked with
-# dpkg-deb -x into a folder, its program starts under Xvfb with a tray host
-# and quits from the tray menu with exit code 0.
+# CPack builds a .deb whose dependencies dpkg-shlibdeps found, which
+# recommends the toolkit's Wayland platform, describes itself in a summary and
+# a long description, and carries a machine-readable copyright file; unpacked
+# with dpkg-deb -x into a folder, its program starts under Xvfb with a tray
+# host and quits from the tray menu with exit code 0.
 . "$(dirname "$0")/lib.sh"
 : "${LUMIVEX_BUILD_DIR:?LUMIVEX_BUILD_DIR must name the build folder}"
 
@@ -16,12 +18,41 @@ for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libxcb1
     grep -q "\\b$lib\\b" <<<"$depends" || fail "the package does not depend on $lib"
 done
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "the package does not recommend qt6-wayland: $recommends"
+
+# Description: the summary, then a long description of at least two lines,
+# each indented by exactly one blank (two would show it as verbatim text), and
+# not the summary again.
+dpkg-deb -f "$deb" Description >"$WORK/description"
+cat "$WORK/description"
+summary=$(head -n 1 "$WORK/description")
+[ -n "$summary" ] || fail "the description has no summary"
+tail -n +2 "$WORK/description" >"$WORK/long"
+[ "$(wc -l <"$WORK/long")" -ge 2 ] || fail "the package has no long description"
+grep -qv '^ [^ ]' "$WORK/long" && fail "a line of the long description is not indented by one blank"
+grep -qF -- "$summary" "$WORK/long" && fail "the long description repeats the summary"
+
+# The copyright file in the machine-readable format, with a licence for every file.
+dpkg-deb -c "$deb" | grep -q ' \./usr/share/doc/lumivex/copyright$' || fail "the package lacks usr/share/doc/lumivex/copyright"
+
 root="$WORK/unpacked"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 for f in usr/bin/lumivex usr/bin/lumivex-start usr/share/applications/io.github.lumivex.Lumivex.desktop \
     usr/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml usr/share/icons/hicolor/48x48/apps/lumivex.png; do
     [ -e "$root/$f" ] || fail "the package lacks $f"
 done
+
+copyright="$root/usr/share/doc/lumivex/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not in the machine-readable format"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no paragraph for all files"
+license=$(awk '/^Files: \*$/ { f = 1 } f && /^License: / { print $2; exit }' "$copyright")
+[ -n "$license" ] || fail "the copyright file names no licence for all files"
+# A stand-alone licence paragraph that points at the system's copy of the text.
+[ "$(grep -c "^License: $license\$" "$copyright")" -ge 2 ] || fail "the licence $license has no paragraph of its own"
+grep -qF "/usr/share/common-licenses/$license" "$copyright" && [ -f "/usr/share/common-licenses/$license" ] \
+    || fail "the copyright file does not point at the text of $license"
 
 e2e_xvfb 1024x768
 e2e_tray

@@ -12,6 +12,9 @@ e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "the program did not end af
 wait "$LUMIVEX_PID"; rc=$?
 [ "$rc" = 1 ] || fail "exit code $rc after the Systray box, expected 1"
 [ ! -e "$WORK/settings.ini" ] || fail "settings.ini was created without a tray"
+# Standard error says what to install, for each kind of desktop.
+grep '^lumivex: no system tray\. ' "$WORK/lumivex.log" | grep -q 'trayer.*StatusNotifierItem.*gnome-shell-extension-appindicator' \
+    || fail "no line on what to install for a tray"
 
 # --- first run with a tray host: window shown, icon embedded
 e2e_tray

@@ -3,7 +3,12 @@
 #include "enginefixture.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -115,6 +120,76 @@ private slots:
             QVERIFY(p.sliders()[i]->isEnabled());
             QCOMPARE(p.sliders()[i]->value(), values[i]);
         }
+    }
+
+    // In the Backlight mode a click on the swatch opens the colour dialog on
+    // the colour of the hue sliders; its choice sets them, and each stores
+    // itself as a slider step does. Cancelling changes nothing, and in the
+    // other modes the preview is no swatch and a click opens nothing.
+    void swatchOpensColourDialog_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QList<int>>("hues");  // the sliders afterwards
+        QTest::newRow("Backlight, chosen") << 1 << true << QList<int>{10, 128, 64};
+        QTest::newRow("Backlight, cancelled") << 1 << false << QList<int>{40, 50, 60};
+        QTest::newRow("screen mode: no dialog") << 0 << true << QList<int>{40, 50, 60};
+        QTest::newRow("mood lamp: no dialog") << 2 << true << QList<int>{40, 50, 60};
+    }
+
+    void swatchOpensColourDialog()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, accept);
+        QFETCH(QList<int>, hues);
+        folder.write({QStringLiteral("Red=40"), QStringLiteral("Green=50"), QStringLiteral("Blue=60"),
+                      QStringLiteral("StartMode=3"), QStringLiteral("WorkMode=%1").arg(mode)});
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(p.modes()->currentIndex(), mode);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(p.preview()->cursor().shape(), mode == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+
+        QTest::mouseClick(p.preview(), Qt::LeftButton, {}, p.preview()->rect().center());
+        if (mode != 1) {
+            QTest::qWait(100);
+            QVERIFY(w.findChildren<QColorDialog *>().isEmpty());
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        } else {
+            QPointer<QColorDialog> dialog;
+            QTRY_VERIFY((dialog = w.findChild<QColorDialog *>()) && dialog->isVisible());
+            QCOMPARE(dialog->currentColor(), QColor(40, 50, 60));
+            // A second click finds the open dialog.
+            QTest::mouseClick(p.preview(), Qt::LeftButton, {}, p.preview()->rect().center());
+            QCOMPARE(w.findChildren<QColorDialog *>().size(), 1);
+
+            // Typed into the dialog's own HTML field, as a user would.
+            QLineEdit *html = nullptr;
+            for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+                if (edit->text().startsWith(QLatin1Char('#')))
+                    html = edit;
+            }
+            QVERIFY(html);
+            html->setFocus();
+            html->selectAll();
+            QTest::keyClicks(html, QStringLiteral("#0a8040"));
+            QCOMPARE(dialog->currentColor(), QColor(10, 128, 64));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons);
+            QPushButton *button = buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+        }
+        const QList<QSlider *> s = p.sliders();
+        QCOMPARE((QList<int>{s[2]->value(), s[3]->value(), s[4]->value()}), hues);
+        // The file holds what the sliders show.
+        const QSettings stored(folder.dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        QCOMPARE((QList<int>{stored.value("Red").toInt(), stored.value("Green").toInt(),
+                             stored.value("Blue").toInt()}),
+                 hues);
+        folder.write({});
     }
 
     void advancedPanel()

@@ -4,6 +4,8 @@
 #include "enginefixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 const QColor TopLeft(200, 100, 50);
@@ -131,6 +133,71 @@ private slots:
             QCOMPARE(p.lights().trayIcon, int(RunControl::TrayError));
             QVERIFY(!p.runPending());
         }
+    }
+
+    // A first start (no settings.ini at all) follows the screen along its
+    // edges: 14 zones clockwise from the bottom-left corner and a triplet
+    // for each. The expected triplets are the exact means of the zones of the
+    // table, summed here pixel by pixel on a picture in which every place has
+    // a colour of its own.
+    void firstStartFrame_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("shown") << true;
+    }
+
+    void firstStartFrame()
+    {
+        QFETCH(bool, shown);
+        QTemporaryDir fresh;
+        QVERIFY(fresh.isValid());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(fresh.path()));
+        auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+
+        QImage picture(screen, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 256 / screen.width(), y * 256 / screen.height(), (x + 3 * y) % 256));
+        }
+        // Left, top, width, height in percent, from the bottom-left corner clockwise.
+        const int table[14][4] = {
+            {0, 66, 10, 34}, {0, 33, 10, 33}, {0, 0, 10, 33},
+            {0, 0, 25, 10}, {25, 0, 25, 10}, {50, 0, 25, 10}, {75, 0, 25, 10},
+            {90, 0, 10, 33}, {90, 33, 10, 33}, {90, 66, 10, 34},
+            {75, 90, 25, 10}, {50, 90, 25, 10}, {25, 90, 25, 10}, {0, 90, 25, 10},
+        };
+        QByteArray expected = bytes({0xFF});
+        for (const auto &z : table) {
+            const QRect r(screen.width() * z[0] / 100, screen.height() * z[1] / 100, screen.width() * z[2] / 100,
+                          screen.height() * z[3] / 100);
+            long long sum[3] = {0, 0, 0};
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb c = picture.pixel(x, y);
+                    sum[0] += qRed(c);
+                    sum[1] += qGreen(c);
+                    sum[2] += qBlue(c);
+                }
+            }
+            const long long n = static_cast<long long>(r.width()) * r.height();
+            for (long long v : sum)
+                expected.append(char(v / n));
+        }
+
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(p.channels()->value(), 42);
+        // Loading wrote nothing; the sliders set below store themselves.
+        QVERIFY(!QFileInfo::exists(fresh.filePath(QStringLiteral("settings.ini"))));
+        p.setCapture(std::make_unique<PictureCapture>(picture));
+        p.setColours(255, 0, 128, 128, 128, 0);  // the means unchanged
+        if (shown)
+            w.show();
+        p.shootScreen();
+        QCOMPARE(p.frame().size(), 1 + 42);
+        QCOMPARE(p.frame(), expected);
     }
 
     void channelsChooseZones_data()

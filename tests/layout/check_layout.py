@@ -13,7 +13,7 @@ import sys
 # Lowest first. Folders on one line may not include each other.
 LAYERS = [
     ["common"],
-    ["settings", "zones", "hotkeys"],
+    ["settings", "zones", "session", "hotkeys"],
     ["capture", "device"],
     ["outputs"],
     ["engine"],

@@ -147,6 +147,15 @@ QPoint handleCentre(const QSlider *slider, int value)
     return QPoint(x, slider->height() / 2);
 }
 
+// The zone table of a first start: left, top, width, height, brightness,
+// clockwise from the bottom-left corner.
+const int FirstStartZones[14][5] = {
+    {0, 66, 10, 34, 100}, {0, 33, 10, 33, 100}, {0, 0, 10, 33, 100},
+    {0, 0, 25, 10, 100}, {25, 0, 25, 10, 100}, {50, 0, 25, 10, 100}, {75, 0, 25, 10, 100},
+    {90, 0, 10, 33, 100}, {90, 33, 10, 33, 100}, {90, 66, 10, 34, 100},
+    {75, 90, 25, 10, 100}, {50, 90, 25, 10, 100}, {25, 90, 25, 10, 100}, {0, 90, 25, 10, 100},
+};
+
 const QStringList ColorKeys{"WorkMode", "Brightness", "Saturation", "Red", "Green", "Blue", "Threshold"};
 const QStringList AdvancedKeys{"onLumivex", "StartMode", "Screen", "Delay", "Channels", "Hotkey", "HotkeyMode",
                                "ComPort", "BaudRate", "DataBits", "StopBits", "Parity", "FlowControl", "DTR", "RTS"};
@@ -230,7 +239,7 @@ private slots:
         QVERIFY(!p.lightsOn());
         QVERIFY(!p.onWithStart()->isChecked());
         QCOMPARE(p.delay()->value(), 40);
-        QCOMPARE(p.channels()->value(), 24);
+        QCOMPARE(p.channels()->value(), 42);
         QCOMPARE(p.gridStep()->value(), 5);
         QVERIFY(!p.viewZone()->isChecked());
         QVERIFY(!p.viewGrid()->isChecked());
@@ -240,7 +249,7 @@ private slots:
             for (int c = 0; c < 5; ++c) {
                 const QVariant cell = p.zone(r, c);
                 QCOMPARE(cell.typeId(), QMetaType::Int);
-                QCOMPARE(cell.toInt(), c == 4 ? 100 : 0);
+                QCOMPARE(cell.toInt(), FirstStartZones[r][c]);
             }
         }
         // The port combo offers the first-start port of those listed, if any
@@ -250,7 +259,9 @@ private slots:
         QStringList listed;
         for (int i = 0; i < p.port()->count(); ++i)
             listed << p.port()->itemText(i);
-        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed));
+        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed, PortChoice::consoleNames()));
+        for (const QString &console : PortChoice::consoleNames())
+            QVERIFY2(p.port()->currentText() != console, qPrintable(console));
         QCOMPARE(p.baudRate()->currentText(), QStringLiteral("115.200"));
         QCOMPARE(p.dataBits()->currentText(), QStringLiteral("8 bits"));
         QCOMPARE(p.stopBits()->currentText(), QStringLiteral("1 bit"));
@@ -265,6 +276,84 @@ private slots:
         // Loading creates nothing; the first save does.
         QTest::qWait(100);
         QVERIFY(!QFileInfo::exists(filePath()));
+    }
+
+    // What counts as a first start. The file is missing, or holds only what
+    // the program stores before any tab is applied (and shows the window
+    // again for): the zones along the edges and 42 channels. Any other file
+    // is loaded as before: absent zone keys are 0 × 0 zones, an absent
+    // Channels is 24. Loading never writes, whatever the case.
+    void firstStartDefaults_data()
+    {
+        QTest::addColumn<QStringList>("lines");  // empty: no file at all
+        QTest::addColumn<bool>("firstStart");
+
+        QTest::newRow("no file") << QStringList() << true;
+        QTest::newRow("an empty group") << QStringList{"[General]"} << true;
+        QTest::newRow("only the Main tab's values")
+            << QStringList{"[General]", "WorkMode=0", "Brightness=200", "Saturation=90", "Red=120", "Green=130",
+                           "Blue=140", "Threshold=3"}
+            << true;
+        QTest::newRow("only the portal's token") << QStringList{"[General]", "ScreenCastToken=abc"} << true;
+        QTest::newRow("a stored port") << QStringList{"[General]", PortLine} << false;
+        QTest::newRow("Channels without zones") << QStringList{"[General]", "Channels=24"} << false;
+        QTest::newRow("a start mode beside the sliders")
+            << QStringList{"[General]", "Brightness=200", "StartMode=1"} << false;
+        QTest::newRow("one zone key") << QStringList{"[General]", "Zone_13_3=5"} << false;
+        QTest::newRow("a key of another group") << QStringList{"[Other]", "Brightness=1"} << false;
+        QTest::newRow("an unknown key") << QStringList{"[General]", "Unknown=1"} << false;
+    }
+
+    void firstStartDefaults()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, firstStart);
+        QByteArray original;
+        if (!lines.isEmpty()) {
+            original = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+            QFile f(filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        {
+            Window w;
+            WindowProbe p(w);
+            QCOMPARE(p.channels()->value(), firstStart ? 42 : 24);
+            for (int r = 0; r < 14; ++r) {
+                for (int c = 0; c < 5; ++c) {
+                    const int stored = lines.contains(QStringLiteral("Zone_13_3=5")) && r == 13 && c == 3 ? 5 : -1;
+                    const int expected = firstStart ? FirstStartZones[r][c] : stored >= 0 ? stored : (c == 4 ? 100 : 0);
+                    QCOMPARE(p.zone(r, c).toInt(), expected);
+                }
+            }
+            QTest::qWait(100);
+            p.settings()->sync();
+        }
+        QTest::qWait(50);
+        QCOMPARE(QFileInfo::exists(filePath()), !lines.isEmpty());
+        QCOMPARE(fileBytes(), original);
+    }
+
+    // The first start's zones and channels reach the file with the tabs'
+    // "Apply", and the next start loads them as stored.
+    void firstStartDefaultsAreStoredByApply()
+    {
+        {
+            Window w;
+            WindowProbe p(w);
+            p.zoneSaveSettings();
+            p.saveSettings();
+            QTRY_VERIFY(fileBytes().contains("\nZone_9_3=34\n"));
+            QTRY_VERIFY(fileBytes().contains("\nChannels=42\n"));
+            QVERIFY(fileBytes().contains("\nZone_10_0=75\n"));
+        }
+        Window w;
+        WindowProbe p(w);
+        QCOMPARE(p.channels()->value(), 42);
+        for (int r = 0; r < 14; ++r) {
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(p.zone(r, c).toInt(), FirstStartZones[r][c]);
+        }
     }
 
     void roundTripOfEveryKey()
@@ -437,7 +526,7 @@ private slots:
         QStringList listed;
         for (int i = 0; i < p.port()->count(); ++i)
             listed << p.port()->itemText(i);
-        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed));
+        QCOMPARE(p.port()->currentText(), PortChoice::firstStart(listed, PortChoice::consoleNames()));
     }
 
     void combosFoundByExactText()

@@ -125,17 +125,66 @@ private slots:
         QCOMPARE(p.tabs()->widget(1), p.areaPage());
     }
 
+    // No settings file: the zones along the edges, clockwise from the
+    // bottom-left corner, already as rectangles on the screen.
     void defaultsWithoutSettings()
     {
         QFile::remove(dir.filePath(QStringLiteral("settings.ini")));
+        Window w;
+        WindowProbe p(w);
+        const int table[14][4] = {
+            {0, 66, 10, 34}, {0, 33, 10, 33}, {0, 0, 10, 33},
+            {0, 0, 25, 10}, {25, 0, 25, 10}, {50, 0, 25, 10}, {75, 0, 25, 10},
+            {90, 0, 10, 33}, {90, 33, 10, 33}, {90, 66, 10, 34},
+            {75, 90, 25, 10}, {50, 90, 25, 10}, {25, 90, 25, 10}, {0, 90, 25, 10},
+        };
+        const QRect g = QGuiApplication::primaryScreen()->geometry();
+        for (int r = 0; r < 14; ++r) {
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(p.zones()->data(p.zones()->index(r, c)).toString(), QString::number(table[r][c]));
+            QCOMPARE(p.zones()->data(p.zones()->index(r, 4)).toString(), QStringLiteral("100"));
+            QCOMPARE(p.zoneRect(r), ZoneGeometry::zoneRect(g.width(), g.height(), table[r][0], table[r][1],
+                                                           table[r][2], table[r][3]));
+            QVERIFY(!p.zoneRect(r).isEmpty());
+        }
+        // The first zone sits on the bottom-left corner, the last zone beside it.
+        QCOMPARE(p.zoneRect(0).bottomLeft(), QPoint(0, g.height() - 1));
+        QCOMPARE(p.zoneRect(13).bottomLeft(), QPoint(0, g.height() - 1));
+    }
+
+    // A file that names a port but no zones is somebody's file: its zones
+    // stay 0 × 0 as they always were, and each averages the whole screen.
+    void fileWithoutZoneKeys()
+    {
         Window w;
         WindowProbe p(w);
         for (int r = 0; r < 14; ++r) {
             for (int c = 0; c < 4; ++c)
                 QCOMPARE(p.zones()->data(p.zones()->index(r, c)).toString(), QStringLiteral("0"));
             QCOMPARE(p.zones()->data(p.zones()->index(r, 4)).toString(), QStringLiteral("100"));
-            // every zone empty: each averages the whole screen
             QVERIFY(p.zoneRect(r).isEmpty());
+        }
+    }
+
+    // Every header reads whole on the window as it first opens: no column
+    // is narrower than its header's text, and all five lie inside the table.
+    void headersNotClipped()
+    {
+        Window w;
+        WindowProbe p(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        p.tabs()->setCurrentWidget(p.areaPage());
+        QHeaderView *header = p.view()->horizontalHeader();
+        QTRY_VERIFY(header->isVisible());
+        const QFontMetrics metrics(header->font());
+        for (int c = 0; c < 5; ++c) {
+            const QString text = p.zones()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(text));
+            QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(text), qPrintable(text));
+            QVERIFY2(header->sectionViewportPosition(c) >= 0, qPrintable(text));
+            QVERIFY2(header->sectionViewportPosition(c) + header->sectionSize(c) <= header->viewport()->width(),
+                     qPrintable(text));
         }
     }
 

@@ -113,6 +113,8 @@ private:
     void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
     int thresholdClamp(int v) const;
     void updatePreview();
+    // This window's frame in the coordinates of the screen at `screenGeometry`.
+    QRect ownArea(const QRect &screenGeometry) const;
     ColorMath::Sliders colourSliders() const;
     void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
@@ -251,9 +253,23 @@ private:
     // needs those while nobody looks at the picture.
     QVector<QRect> grabRectList;
     QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
-    // grabImage holds the whole screen, unpainted (the last grab was of the
-    // whole screen and no zone was painted on it since).
+    // `screenshot` holds the whole screen, unpainted, as it was after the last
+    // drawing outside this window (the window was shown all along since the
+    // last whole grab, which no zone was painted on).
     bool grabWhole = false;
+    // What the preview label shows was made from: the picture (its cache
+    // key), the label's size and the grid's step (0: no grid). The label is
+    // drawn again only when one of them changed.
+    struct PreviewSource
+    {
+        qint64 picture = 0;
+        QSize size;
+        int grid = -1;
+        bool operator==(const PreviewSource &o) const
+        {
+            return picture == o.picture && size == o.size && grid == o.grid;
+        }
+    } previewShown;
     // The zone means of the last runs, and the clock of its safety net.
     ZoneCache zoneCache;
     QElapsedTimer captureClock;

@@ -46,6 +46,11 @@ public:
     static void watchedAreas(const QRect *rects, int active, const QSize &size, bool shown,
                              QVector<QRect> &out);
 
+    // Whether `changes` on a screen of `size` hold drawing anywhere but in
+    // `own` (screen-local): "everything" does, rectangles that `own` holds
+    // whole do not. The preview tells its own repainting apart this way.
+    static bool drawnOutside(const ScreenChanges &changes, const QSize &size, const QRect &own);
+
     // Which of the first `active` zones of `rects` (screen-local, as the zone
     // geometry gives them) need new sums in a run at `nowMs` on screen
     // `screenNumber` at `geometry`, given what changed since the last run.

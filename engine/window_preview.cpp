@@ -9,33 +9,37 @@
 #include <QPainter>
 #include <QSpinBox>
 
-void Window::updatePreview()
+int Window::previewGridStep() const
+{
+    return viewGridCheckBox->isChecked() ? gridStepSpinBox->value() : 0;
+}
+
+void Window::updatePreview(bool newPicture)
 {
     if (isHidden())
         return;
 
-    // Scaling the whole screen and repainting the label cost more than the
-    // rest of a run: done only when the picture, the label or the grid changed.
-    const PreviewSource source{screenshot.cacheKey(), previewLabel->size(),
-                               viewGridCheckBox->isChecked() ? gridStepSpinBox->value() : 0};
-    if (source == previewShown)
-        return;
-    previewShown = source;
-
-    QImage picture = screenshot.toImage();
-    if (source.grid > 0 && !picture.isNull()) {
-        const int width = picture.width();
-        const int height = picture.height();
+    const int step = previewGridStep();
+    // The grid goes on a new picture only: a picture drawn on before keeps
+    // its lines, and a changed grid asks for a new picture (see shootScreen()).
+    if (newPicture && step > 0 && !screenshot.isNull()) {
+        const int width = screenshot.width();
+        const int height = screenshot.height();
         // The default pen: black, one pixel, drawn at full resolution, so the
-        // downscale thins the lines. Drawn on a copy: the picture itself is
-        // scaled again without them when the grid goes.
-        QPainter painter(&picture);
-        for (int x : PreviewGrid::lines(width, source.grid))
+        // downscale thins the lines.
+        QPainter painter(&screenshot);
+        for (int x : PreviewGrid::lines(width, step))
             painter.drawLine(x, 0, x, height);
-        for (int y : PreviewGrid::lines(height, source.grid))
+        for (int y : PreviewGrid::lines(height, step))
             painter.drawLine(0, y, width, y);
     }
 
-    previewLabel->setPixmap(QPixmap::fromImage(
-        picture.scaled(source.size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Scaling the whole screen and repainting the label cost more than the
+    // rest of a run: done only when the picture or the label's size changed.
+    const PreviewSource source{screenshot.cacheKey(), previewLabel->size(), step};
+    if (source == previewShown)
+        return;
+    previewShown = source;
+    previewLabel->setPixmap(screenshot.scaled(previewLabel->size(), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
 }

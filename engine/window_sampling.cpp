@@ -72,9 +72,11 @@ void Window::shootScreen()
     // change it would make every run a whole capture that repaints the
     // preview again; the picture in the preview therefore shows this window
     // as it was at the last whole capture. The zones still see it as it is
-    // now: they are planned from every change, the window's included.
+    // now: they are planned from every change, the window's included. A
+    // grid changed since the last picture needs a new one to be drawn on.
     const bool whole = shown
         && (painted || !grabWhole || plan.full || screenshot.size() != g.size()
+            || previewGridStep() != previewShown.grid
             || ZoneCache::drawnOutside(changes, g.size(), ownArea(g)));
     bool grabbed = true;
     if (whole) {
@@ -132,7 +134,7 @@ void Window::shootScreen()
 
     sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
-    updatePreview();
+    updatePreview(whole);
     scheduleNext();
 }
 

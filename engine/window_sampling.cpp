@@ -74,8 +74,12 @@ void Window::shootScreen()
     // as it was at the last whole capture. The zones still see it as it is
     // now: they are planned from every change, the window's included. A
     // grid changed since the last picture needs a new one to be drawn on.
+    // The safety net's full runs capture the zones alone: a whole capture
+    // every two seconds makes the frame it is in a scaling of the preview
+    // late, and the preview follows the next drawing reported anyway.
     const bool whole = shown
-        && (painted || !grabWhole || plan.full || screenshot.size() != g.size()
+        && (painted || !grabWhole || (plan.full && !plan.safetyNet)
+            || screenshot.size() != g.size()
             || previewGridStep() != previewShown.grid
             || ZoneCache::drawnOutside(changes, g.size(), ownArea(g)));
     bool grabbed = true;

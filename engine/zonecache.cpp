@@ -24,8 +24,10 @@ ZoneCache::Plan ZoneCache::plan(int screenNumber, const QRect &geometry, const Q
 {
     active = qBound(0, active, MaxZones);
     Plan p;
-    p.full = !valid || changes.everything || screenNumber != screen || geometry != screenGeometry
-        || nowMs - lastFullMs >= SafetyNetMs;
+    const bool known = valid && !changes.everything && screenNumber == screen
+        && geometry == screenGeometry;
+    p.safetyNet = known && nowMs - lastFullMs >= SafetyNetMs;
+    p.full = !known || p.safetyNet;
 
     const QRect screenRect(QPoint(0, 0), geometry.size());
     bool drawn = false;

@@ -30,6 +30,7 @@ public:
     {
         bool full = false;          // every active zone summed anew
         bool nothingDrawn = false;  // not full, and the screen had no change at all
+        bool safetyNet = false;     // full only because SafetyNetMs went by
         std::uint32_t recompute = 0;  // bit n: zone n needs new sums
 
         bool needs(int zone) const { return recompute & (1u << zone); }

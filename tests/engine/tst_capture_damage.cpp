@@ -463,6 +463,14 @@ private slots:
         // The rate label is new every run: the test saw the window's own drawing.
         QVERIFY(ownReported > 0);
 
+        // The safety net's full run sums every zone without a whole capture.
+        p.ageZoneCache(HoldSafetyNet + ZoneCache::SafetyNetMs);
+        QCOMPARE(step("the safety net"), QString());
+        QCOMPARE(recording->wholeGrabs, 0);
+        QCOMPARE(recording->rectGrabs.size(), 1);
+        QCOMPARE(recording->rectGrabs[0].size(), 14);
+        p.ageZoneCache(-HoldSafetyNet);
+
         // Drawn on a zone away from the window: in the frame and the preview.
         qint64 preview = p.previewKey();
         painter.fill(QRect(1500, 20, 200, 60), qRgb(10, 250, 120));

@@ -51,6 +51,7 @@ private slots:
         const ZoneCache::Plan p =
             cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(), Start);
         QVERIFY(p.full);
+        QVERIFY(!p.safetyNet);  // full for want of means, not for the time
         QCOMPARE(p.recompute, bits({0, 1, 2, 3, 4, 5}));
     }
 
@@ -139,8 +140,10 @@ private slots:
             cache.store(0, {1, 2, 3});
             cache.store(3, {1, 2, 3});
         }
-        QVERIFY(cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(),
-                           Start + 2000).full);
+        const ZoneCache::Plan timed = cache.plan(0, Screen, Zones.constData(), Zones.size(),
+                                                 ScreenChanges::none(), Start + 2000);
+        QVERIFY(timed.full);
+        QVERIFY(timed.safetyNet);
         QVERIFY(!cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(),
                             Start + 2040).full);
         // The tests' seam: as if two seconds had gone by.

@@ -75,8 +75,8 @@ void Window::shootScreen()
     // now: they are planned from every change, the window's included. A
     // grid changed since the last picture needs a new one to be drawn on.
     // The safety net's full runs capture the zones alone: a whole capture
-    // every two seconds makes the frame it is in a scaling of the preview
-    // late, and the preview follows the next drawing reported anyway.
+    // and a scaling of the preview every two seconds made those frames late,
+    // and the preview follows the next drawing reported anyway.
     const bool whole = shown
         && (painted || !grabWhole || (plan.full && !plan.safetyNet)
             || screenshot.size() != g.size()

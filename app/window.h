@@ -113,7 +113,13 @@ private:
     // on the preview's picture when asked to.
     void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
     int thresholdClamp(int v) const;
-    void updatePreview();
+    // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
+    // and the grid goes on it.
+    void updatePreview(bool newPicture);
+    // The grid's step on the preview, 0 without the grid.
+    int previewGridStep() const;
+    // This window's frame in the coordinates of the screen at `screenGeometry`.
+    QRect ownArea(const QRect &screenGeometry) const;
     ColorMath::Sliders colourSliders() const;
     void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
@@ -252,9 +258,23 @@ private:
     // needs those while nobody looks at the picture.
     QVector<QRect> grabRectList;
     QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
-    // grabImage holds the whole screen, unpainted (the last grab was of the
-    // whole screen and no zone was painted on it since).
+    // `screenshot` holds the whole screen as it was after the last drawing
+    // outside this window, no zone painted on it (the window was shown all
+    // along since the last whole grab).
     bool grabWhole = false;
+    // What the preview label shows was made from: the picture (its cache
+    // key), the label's size and the grid's step on the picture (0: none).
+    // The label is drawn again only when the picture or the size changed.
+    struct PreviewSource
+    {
+        qint64 picture = 0;
+        QSize size;
+        int grid = -1;
+        bool operator==(const PreviewSource &o) const
+        {
+            return picture == o.picture && size == o.size && grid == o.grid;
+        }
+    } previewShown;
     // The zone means of the last runs, and the clock of its safety net.
     ZoneCache zoneCache;
     QElapsedTimer captureClock;

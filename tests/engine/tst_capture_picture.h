@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
@@ -55,6 +56,9 @@ public:
     // As if `ms` of the zone cache's safety net had gone by (negative: held off).
     void ageZoneCache(qint64 ms) { w.zoneCache.age(ms); }
     void setViewZones(bool on) { w.viewZoneCheckBox->setChecked(on); }
+    // Changes whenever the preview label is given a new picture.
+    qint64 previewKey() const { return w.previewLabel->pixmap().cacheKey(); }
+    QRect ownArea() const { return w.ownArea(QGuiApplication::primaryScreen()->geometry()); }
 };
 
 namespace {

@@ -8,6 +8,8 @@
 #   e2e_tray                  start trayer as the tray host
 #   e2e_strip NAME CHANNELS   a virtual strip linked as /dev/NAME; its bytes go to $WORK/NAME.raw
 #   e2e_strip_stop NAME       pull the strip away (the far end of the port goes)
+#   e2e_lights_out NAME       after switching off: wait until the program has closed
+#                             /dev/NAME and $WORK/NAME.raw is final (lights_out.sh)
 #   e2e_start [ENV=VALUE...]  start lumivex in $WORK; $LUMIVEX_PID, log in $WORK/lumivex.log
 #   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
 #   e2e_main_window           id of the shown "Lumivex" window (empty if none)
@@ -24,6 +26,7 @@
 # switch the lights on use a strip of their own or a name that does not exist.
 
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lights_out.sh"
 : "${LUMIVEX_BIN:?LUMIVEX_BIN must name the lumivex binary}"
 : "${LUMIVEX_STRIP:?LUMIVEX_STRIP must name the lumivex-strip binary}"
 : "${LUMIVEX_XCLOSE:?LUMIVEX_XCLOSE must name the lumivex-xclose binary}"
@@ -107,6 +110,10 @@ e2e_strip_stop() {
     local name=$1 var="E2E_STRIP_PID_$1"
     kill "${!var}" 2>/dev/null
     e2e_wait 5 bash -c "! kill -0 ${!var} 2>/dev/null"
+}
+
+e2e_lights_out() {
+    lights_out "$LUMIVEX_PID" "$1" "$WORK/$1.raw"
 }
 
 e2e_settings() {

@@ -10,9 +10,10 @@
 # link pseudo-terminals named like adapters into /dev meanwhile. So the test
 # runs in a mount namespace of its own: there /dev holds only the few nodes
 # the program and the tools use and the test's own lines, on a pseudo-terminal
-# instance of its own, and /sys/class/tty leaves out the machine's USB
-# adapters (a first start would choose one and open it). The machine's other
-# serial ports stay listed.
+# instance of its own (with locks of its own: its numbers are the machine's
+# numbers too), and /sys/class/tty leaves out the machine's USB adapters (a
+# first start would choose one and open it). The machine's other serial ports
+# stay listed.
 if [ -z "${LUMIVEX_OWN_DEV:-}" ]; then
     if [ "$(id -u)" != 0 ]; then
         echo "SKIP: a /dev of its own needs root (scripts/test runs as root)"
@@ -37,6 +38,7 @@ own_dev() {
     ln -s pts/ptmx /dev/ptmx
     mount -t tmpfs -o mode=1777,nosuid,nodev lumivex-shm /dev/shm || return 1
     ln -s /proc/self/fd /dev/fd
+    if [ -d /run/lock ]; then mount -t tmpfs -o mode=1777,nosuid,nodev lumivex-lock /run/lock || return 1; fi
     ln -s /proc/self/fd/0 /dev/stdin && ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr
 }
 own_dev || { echo "FAIL: no /dev of its own" >&2; exit 1; }

@@ -14,6 +14,7 @@
 #   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
 #   e2e_main_window           id of the shown "Lumivex" window (empty if none)
 #   e2e_tray_icon             id of the program's icon embedded in the tray (empty if none)
+#   e2e_tray_menu             open the tray icon's menu; returns once it is on the screen
 #   e2e_quit_from_tray        choose "&Quit" in the tray menu; waits for the end, returns its exit code
 #   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
 #   e2e_settings KEY=VALUE... write settings.ini in $WORK
@@ -162,11 +163,26 @@ e2e_close() {
     return 0
 }
 
-e2e_quit_from_tray() {
-    local icon
-    icon=$(e2e_tray_icon) || fail "no tray icon to quit from"
+# The program's windows on the screen, one id a line.
+e2e_shown_windows() {
+    xdotool search --onlyvisible --class lumivex 2>/dev/null | sort
+}
+
+# On a loaded machine the menu can take seconds to appear, and keys pressed
+# before it has are lost: wait for a window of the program that was not there.
+e2e_tray_menu() {
+    local icon before
+    icon=$(e2e_tray_icon) || fail "no tray icon for its menu"
+    before=$(e2e_shown_windows)
     xdotool mousemove --window "$icon" 8 8 click 3
-    sleep 0.8
+    e2e_wait 15 bash -c "[ -n \"\$(comm -13 <(echo '$before') <(xdotool search --onlyvisible --class lumivex 2>/dev/null | sort))\" ]" \
+        || fail "the tray menu did not open"
+    # it takes the keyboard once it is shown
+    sleep 0.3
+}
+
+e2e_quit_from_tray() {
+    e2e_tray_menu
     # "&Quit" is the menu's last entry.
     xdotool key Up Return
     e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"

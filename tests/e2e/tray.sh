@@ -38,9 +38,7 @@ sleep 1
 
 # "&Settings" from the menu shows the window
 [ -z "$(e2e_main_window)" ] || fail "the window was shown before &Settings"
-sleep 0.8
-xdotool mousemove --window "$icon" 8 8 click 3
-sleep 0.8
+e2e_tray_menu
 xdotool key s
 e2e_wait 10 e2e_main_window || fail "&Settings did not show the window"
 echo PASS

@@ -163,29 +163,42 @@ e2e_close() {
     return 0
 }
 
-# The program's windows on the screen, one id a line.
-e2e_shown_windows() {
-    xdotool search --onlyvisible --class lumivex 2>/dev/null | sort
+# A menu of the program is on the screen: a window of its own that bypasses the
+# window manager, neither the tray icon nor a tool tip.
+e2e_menu_shown() {
+    local w icon
+    icon=$(e2e_tray_icon)
+    for w in $(xdotool search --onlyvisible --class lumivex 2>/dev/null); do
+        [ "$w" != "$icon" ] || continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        return 0
+    done
+    return 1
 }
 
 # On a loaded machine the menu can take seconds to appear, and keys pressed
-# before it has are lost: wait for a window of the program that was not there.
+# before it has are lost.
 e2e_tray_menu() {
-    local icon before
+    local icon
     icon=$(e2e_tray_icon) || fail "no tray icon for its menu"
-    before=$(e2e_shown_windows)
     xdotool mousemove --window "$icon" 8 8 click 3
-    e2e_wait 15 bash -c "[ -n \"\$(comm -13 <(echo '$before') <(xdotool search --onlyvisible --class lumivex 2>/dev/null | sort))\" ]" \
-        || fail "the tray menu did not open"
+    e2e_wait 15 e2e_menu_shown || fail "the tray menu did not open"
     # it takes the keyboard once it is shown
     sleep 0.3
 }
 
 e2e_quit_from_tray() {
-    e2e_tray_menu
-    # "&Quit" is the menu's last entry.
-    xdotool key Up Return
-    e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
+    local try
+    # A key pressed while a loaded machine is still handing the keyboard to the
+    # menu is lost; like a user, open the menu again and choose again.
+    for try in 1 2 3; do
+        e2e_tray_menu
+        xdotool key q
+        e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" && break
+        xdotool key Escape
+    done
+    kill -0 "$LUMIVEX_PID" 2>/dev/null && fail "&Quit did not end the program"
     wait "$LUMIVEX_PID"
 }
 

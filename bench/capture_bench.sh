@@ -22,15 +22,23 @@
 #     refresh loop's own floor: the real program in the Backlight mode, which
 #     captures nothing but sends its frames at the same rate. Medians of
 #     LUMIVEX_BENCH_REPEATS runs each (default 5) with their spread.
+#  6. the window open: CPU share of 10-second runs at 1920x1080, Delay 40, 14
+#     edge zones, still desktop, the window opened from the tray on its Main
+#     tab, program + X server: the real program beside the old way (the
+#     toolkit's grab of the whole screen every run, lumivex-capture-bench
+#     oldpath, its window open the same way), alternating, with the real
+#     program hidden for reference; medians of LUMIVEX_BENCH_REPEATS runs
+#     (default 5) with their spread, their ratio, and the frames/s at the
+#     strip.
 #
 # Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and all
-# parts: runs cpu rate memory changes; needs the targets lumivex, lumivex-strip,
+# parts: runs cpu rate memory changes shown; needs the targets lumivex, lumivex-strip,
 # lumivex-capture-bench and lumivex-bench-animate built)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 shift || true
-parts=" ${*:-runs cpu rate memory changes} "
+parts=" ${*:-runs cpu rate memory changes shown} "
 LUMIVEX="$build/lumivex"
 STRIP="$build/tools/lumivex-strip"
 BENCH="$build/bench/lumivex-capture-bench"
@@ -153,6 +161,17 @@ show_window() {
     wait_for 10 xdotool search --onlyvisible --name '^Lumivex$'
 }
 
+# Stops the program under measurement alone; the display and strip stay.
+stop_program() {
+    kill "$PROGRAM_PID" 2>/dev/null
+    wait "$PROGRAM_PID" 2>/dev/null
+    local i
+    for i in "${!PIDS[@]}"; do [ "${PIDS[i]}" = "$PROGRAM_PID" ] && unset 'PIDS[i]'; done
+    PIDS=("${PIDS[@]}")
+}
+# Median, lowest and highest of the numbers given.
+stats() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f %.2f %.2f", m, v[1], v[NR]}'; }
+
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)," \
     "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
@@ -228,16 +247,6 @@ fi
 # --- 5. capturing only what was drawn: three screens, two paths -----------
 if [[ $parts == *" changes "* ]]; then
 repeats=${LUMIVEX_BENCH_REPEATS:-5}
-# Stops the program under measurement alone; the display and strip stay.
-stop_program() {
-    kill "$PROGRAM_PID" 2>/dev/null
-    wait "$PROGRAM_PID" 2>/dev/null
-    local i
-    for i in "${!PIDS[@]}"; do [ "${PIDS[i]}" = "$PROGRAM_PID" ] && unset 'PIDS[i]'; done
-    PIDS=("${PIDS[@]}")
-}
-# Median, lowest and highest of the numbers given.
-stats() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f %.2f %.2f", m, v[1], v[NR]}'; }
 declare -A results
 for screen in still centre full; do
     display 1920x1080
@@ -302,6 +311,62 @@ for screen in still centre full; do
                  (b > 0 ? a / b : 0), (b - f > 0 ? (a - f) / (b - f) : 0) }'
     echo "           runs: ${results[$screen,changes,all]}/ ${results[$screen,everyrun,all]}/ ${results[$screen,floor,all]}"
 done
+fi
+
+# --- 6. the window open on a still desktop ---------------------------------
+if [[ $parts == *" shown "* ]]; then
+repeats=${LUMIVEX_BENCH_REPEATS:-5}
+display 1920x1080
+strip lvxbench$$
+declare -A totals=() programs=() servers=() rates=()
+for ((r = 0; r < repeats; r++)); do
+    for path in program toolkit hidden; do
+        settings 40 "lvxbench$$"
+        if [ "$path" = toolkit ]; then start "$BENCH" oldpath; else start "$LUMIVEX"; fi
+        f0=$(frames "lvxbench$$")
+        wait_for 30 frames_at_least "lvxbench$$" $((f0 + 25)) || die "no frames ($path)"
+        if [ "$path" != hidden ]; then
+            show_window || die "could not open the window ($path)"
+        fi
+        sleep 2
+        f1=$(frames "lvxbench$$"); t0=$(date +%s.%N)
+        out=$("$CPU_SHARE" 10 "$PROGRAM_PID" "$XVFB_PID")
+        f2=$(frames "lvxbench$$"); t1=$(date +%s.%N)
+        if [ "$path" != hidden ] && ! xdotool search --onlyvisible --name '^Lumivex$' >/dev/null 2>&1; then
+            die "the window closed during the run ($path)"
+        fi
+        stop_program
+        totals[$path]+="$(echo "$out" | awk '$1 == "total" {print $2}') "
+        programs[$path]+="$(echo "$out" | awk -v p="$PROGRAM_PID" '$1 == p {print $2}') "
+        servers[$path]+="$(echo "$out" | awk -v x="$XVFB_PID" '$1 == x {print $2}') "
+        rates[$path]+="$(awk -v a="$f1" -v b="$f2" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }') "
+    done
+done
+echo
+echo "The window open on its Main tab: CPU share of 10-second runs, 1920x1080, Delay 40,"
+echo "14 edge zones, still desktop, program + X server, percent of one core; medians of"
+echo "$repeats runs per path, alternating, with the lowest and highest"
+printf '  %-40s %8s %15s %9s %9s %6s %15s\n' path total "(low - high)" program "X server" fps "(low - high)"
+for path in program toolkit hidden; do
+    case $path in
+        program) label="the program, window open" ;;
+        toolkit) label="toolkit grab every run, window open" ;;
+        hidden) label="the program, window hidden" ;;
+    esac
+    # shellcheck disable=SC2086
+    read -r med lo hi <<<"$(stats ${totals[$path]})"
+    # shellcheck disable=SC2086
+    read -r fmed flo fhi <<<"$(stats ${rates[$path]})"
+    # shellcheck disable=SC2086
+    printf '  %-40s %7.2f%% %6.2f - %6.2f %8.2f%% %8.2f%% %6.1f %6.1f - %6.1f\n' "$label" "$med" "$lo" "$hi" \
+        "$(stats ${programs[$path]} | cut -d' ' -f1)" "$(stats ${servers[$path]} | cut -d' ' -f1)" "$fmed" "$flo" "$fhi"
+    eval "med_$path=$med"
+done
+# shellcheck disable=SC2154
+awk -v a="$med_program" -v b="$med_toolkit" \
+    'BEGIN { printf "  window open, program / toolkit grab: %.3f (target at most 0.15)\n", (b > 0 ? a / b : 0) }'
+echo "  runs: ${totals[program]}/ ${totals[toolkit]}/ ${totals[hidden]}"
+echo "  frames/s: ${rates[program]}/ ${rates[toolkit]}/ ${rates[hidden]}"
 fi
 
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -28,6 +28,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class LightOutput;
@@ -74,6 +75,12 @@ public:
     bool runPending() const;
     bool isSettling() const { return settling; }
 
+    // Where the view's own window is, in the desktop's coordinates: its own
+    // repainting is no change for the preview. Without it every drawing is.
+    void setViewFrame(std::function<QRect()> frame) { viewFrame = std::move(frame); }
+    // The view's window in the coordinates of the screen at `screenGeometry`.
+    QRect ownArea(const QRect &screenGeometry) const;
+
     // Opens the output (with its settling wait) unless it is open, and closes it.
     void openOutput();
     void closeOutput();
@@ -102,15 +109,23 @@ signals:
     void modeChanged(int mode);
     // The rate reached, in hertz, as text.
     void rateChanged(const QString &text);
-    // A new preview picture, at the screen's size (the view scales it).
-    void previewChanged(const QPixmap &picture);
+    // A preview picture, at the screen's size (the view scales it), with the
+    // grid's step on it (0: none); the same picture again when nothing new was
+    // grabbed, for a view whose size changed.
+    void previewChanged(const QPixmap &picture, int grid);
+    // The plain modes' 10 × 10 swatch of the colour sent.
+    void swatchChanged(const QPixmap &swatch);
 
 private:
     void runProducer(int mode);
     void sendFrame();
     void updateRefreshRate(double elapsedMs);
     void scheduleNext();
-    void updatePreview();
+    // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
+    // and the grid goes on it.
+    void updatePreview(bool newPicture);
+    // The grid's step on the preview, 0 without the grid.
+    int previewGridStep() const;
     ColorMath::Sliders colourSliders() const;
     // Corrects the zone's average colour, adds it to the frame and paints it
     // on the preview's picture when asked to.
@@ -157,9 +172,14 @@ private:
     // needs those while nobody looks at the picture.
     QVector<QRect> grabRectList;
     QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
-    // grabImage holds the whole screen, unpainted (the last grab was of the
-    // whole screen and no zone was painted on it since).
+    // `screenshot` holds the whole screen as it was after the last drawing
+    // outside the view's window, no zone painted on it (the window was shown
+    // all along since the last whole grab).
     bool grabWhole = false;
+    // The grid's step on the last picture handed to the view (0: none, -1:
+    // no picture yet).
+    int previewGrid = -1;
+    std::function<QRect()> viewFrame;
     // The zone means of the last runs, and the clock of its safety net.
     ZoneCache zoneCache;
     QElapsedTimer captureClock;

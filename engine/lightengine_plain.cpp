@@ -38,5 +38,5 @@ void LightEngine::showSwatch(ColorMath::Rgb colour)
 {
     screenshot = QPixmap(10, 10);
     screenshot.fill(QColor(colour.r, colour.g, colour.b));
-    emit previewChanged(screenshot);
+    emit swatchChanged(screenshot);
 }

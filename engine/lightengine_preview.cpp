@@ -7,15 +7,22 @@
 
 #include <QPainter>
 
-void LightEngine::updatePreview()
+int LightEngine::previewGridStep() const
+{
+    return settings.viewGridOnPreview ? settings.stepGrid : 0;
+}
+
+void LightEngine::updatePreview(bool newPicture)
 {
     if (!viewShown)
         return;
 
-    if (settings.viewGridOnPreview && !screenshot.isNull()) {
+    const int step = previewGridStep();
+    // The grid goes on a new picture only: a picture drawn on before keeps
+    // its lines, and a changed grid asks for a new picture (see shootScreen()).
+    if (newPicture && step > 0 && !screenshot.isNull()) {
         const int width = screenshot.width();
         const int height = screenshot.height();
-        const int step = settings.stepGrid;
         // The default pen: black, one pixel, drawn at full resolution, so the
         // downscale thins the lines.
         QPainter painter(&screenshot);
@@ -25,5 +32,6 @@ void LightEngine::updatePreview()
             painter.drawLine(0, y, width, y);
     }
 
-    emit previewChanged(screenshot);
+    previewGrid = step;
+    emit previewChanged(screenshot, step);
 }

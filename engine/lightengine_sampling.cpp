@@ -64,17 +64,29 @@ void LightEngine::shootScreen()
     const ZoneCache::Plan plan =
         zoneCache.plan(screenNumber, g, rects.data(), zones, changes, captureClock.elapsed());
 
+    // The preview shows the whole screen, and only drawing outside this
+    // window makes that picture out of date. The window's own repainting (the
+    // preview, the rate label) shows on the screen too, and counted as a
+    // change it would make every run a whole capture that repaints the
+    // preview again; the picture in the preview therefore shows this window
+    // as it was at the last whole capture. The zones still see it as it is
+    // now: they are planned from every change, the window's included. A
+    // grid changed since the last picture needs a new one to be drawn on.
+    // The safety net's full runs capture the zones alone: a whole capture
+    // and a scaling of the preview every two seconds made those frames late,
+    // and the preview follows the next drawing reported anyway.
+    const bool whole = shown
+        && (painted || !grabWhole || (plan.full && !plan.safetyNet)
+            || screenshot.size() != g.size()
+            || previewGridStep() != previewGrid
+            || ZoneCache::drawnOutside(changes, g.size(), ownArea(g)));
     bool grabbed = true;
-    if (shown) {
-        // The preview shows the whole picture; while nothing at all was drawn
-        // the last one is still the screen.
-        if (!plan.nothingDrawn || !grabWhole) {
-            grabbed = capture->grabScreen(screenNumber, g, grabImage);
-            grabWhole = grabbed;
-        }
+    if (whole) {
+        grabbed = capture->grabScreen(screenNumber, g, grabImage);
+        grabWhole = grabbed;
     } else if (plan.recompute) {
-        // Nobody looks: only the pixels of the zones to sum again are needed.
-        // The picture may be the capture's own memory: it is only read here.
+        // Only the pixels of the zones to sum again are needed. The picture
+        // may be the capture's own memory: it is only read here.
         grabRectList.clear();
         for (int n = 0; n < zones; ++n) {
             if (!plan.needs(n))
@@ -84,8 +96,11 @@ void LightEngine::shootScreen()
                 grabRectList.append(r);
         }
         grabbed = capture->grabRects(screenNumber, g, grabRectList, grabImage);
-        grabWhole = false;
     }
+    // Drawing outside the zones goes unreported while nobody looks: the
+    // preview needs a whole capture once it is shown again.
+    if (!shown)
+        grabWhole = false;
     const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
     if (status != ScreenCapture::Status::Ready) {
         // No picture: none yet (the capture is being set up), and the lights
@@ -116,13 +131,18 @@ void LightEngine::shootScreen()
     if (painted || !grabbed)
         zoneCache.drop();
 
-    if (shown)
+    if (whole)
         screenshot = QPixmap::fromImage(grabImage);
 
     sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
-    updatePreview();
+    updatePreview(whole);
     scheduleNext();
+}
+
+QRect LightEngine::ownArea(const QRect &screenGeometry) const
+{
+    return viewFrame ? viewFrame().translated(-screenGeometry.topLeft()) : QRect();
 }
 
 void LightEngine::zoneColor(QRect rect, int zb, ColorMath::Rgb average)

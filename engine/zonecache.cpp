@@ -6,13 +6,28 @@ QRect ZoneCache::sampledArea(const QRect &rect, const QSize &size)
     return rect.isEmpty() ? screen : (rect & screen);
 }
 
+bool ZoneCache::drawnOutside(const ScreenChanges &changes, const QSize &size, const QRect &own)
+{
+    if (changes.everything)
+        return true;
+    const QRect screen(QPoint(0, 0), size);
+    for (const QRect &c : changes.rects) {
+        const QRect drawn = c & screen;
+        if (!drawn.isEmpty() && !own.contains(drawn))
+            return true;
+    }
+    return false;
+}
+
 ZoneCache::Plan ZoneCache::plan(int screenNumber, const QRect &geometry, const QRect *rects,
                                 int active, const ScreenChanges &changes, qint64 nowMs)
 {
     active = qBound(0, active, MaxZones);
     Plan p;
-    p.full = !valid || changes.everything || screenNumber != screen || geometry != screenGeometry
-        || nowMs - lastFullMs >= SafetyNetMs;
+    const bool known = valid && !changes.everything && screenNumber == screen
+        && geometry == screenGeometry;
+    p.safetyNet = known && nowMs - lastFullMs >= SafetyNetMs;
+    p.full = !known || p.safetyNet;
 
     const QRect screenRect(QPoint(0, 0), geometry.size());
     bool drawn = false;

@@ -30,6 +30,7 @@ public:
     {
         bool full = false;          // every active zone summed anew
         bool nothingDrawn = false;  // not full, and the screen had no change at all
+        bool safetyNet = false;     // full only because SafetyNetMs went by
         std::uint32_t recompute = 0;  // bit n: zone n needs new sums
 
         bool needs(int zone) const { return recompute & (1u << zone); }
@@ -45,6 +46,11 @@ public:
     // screen while the picture is shown. Written into `out`.
     static void watchedAreas(const QRect *rects, int active, const QSize &size, bool shown,
                              QVector<QRect> &out);
+
+    // Whether `changes` on a screen of `size` hold drawing anywhere but in
+    // `own` (screen-local): "everything" does, rectangles that `own` holds
+    // whole do not. The preview tells its own repainting apart this way.
+    static bool drawnOutside(const ScreenChanges &changes, const QSize &size, const QRect &own);
 
     // Which of the first `active` zones of `rects` (screen-local, as the zone
     // geometry gives them) need new sums in a run at `nowMs` on screen

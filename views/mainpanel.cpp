@@ -60,10 +60,20 @@ MainPanel::MainPanel(QObject *parent)
     modeBox->setLayout(modeLayout);
 }
 
-void MainPanel::showPreview(const QPixmap &picture)
+void MainPanel::showPreview(const QPixmap &picture, int grid)
 {
+    const PreviewSource source{picture.cacheKey(), previewLabel->size(), grid};
+    if (source == previewShown)
+        return;
+    previewShown = source;
     previewLabel->setPixmap(picture.scaled(previewLabel->size(), Qt::KeepAspectRatio,
                                            Qt::SmoothTransformation));
+}
+
+void MainPanel::showSwatch(const QPixmap &swatch)
+{
+    previewLabel->setPixmap(swatch.scaled(previewLabel->size(), Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation));
 }
 
 void MainPanel::showSwatchHint(bool swatch)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 
@@ -23,7 +24,11 @@ public:
     QGroupBox *previewGroupBox() const { return previewBox; }
     QGroupBox *modeGroupBox() const { return modeBox; }
 
-    void showPreview(const QPixmap &picture);
+    // Scaling the whole screen and repainting the label cost more than the
+    // rest of a run: done only when the picture, the label's size or the
+    // grid changed.
+    void showPreview(const QPixmap &picture, int grid);
+    void showSwatch(const QPixmap &swatch);
     // In the Backlight mode the preview is the colour's swatch, and a click
     // on it chooses the colour: the pointer and the tooltip say so.
     void showSwatchHint(bool swatch);
@@ -34,6 +39,18 @@ public:
     QComboBox *modeComboBox = nullptr;
 
 private:
+    // What the preview label shows was made from: the picture (its cache
+    // key), the label's size and the grid's step on the picture (0: none).
+    struct PreviewSource
+    {
+        qint64 picture = 0;
+        QSize size;
+        int grid = -1;
+        bool operator==(const PreviewSource &o) const
+        {
+            return picture == o.picture && size == o.size && grid == o.grid;
+        }
+    } previewShown;
     QGroupBox *previewBox = nullptr;
     QGroupBox *modeBox = nullptr;
 };

@@ -87,7 +87,11 @@ Window::Window()
 
     // What the engine shows.
     connect(engine, &LightEngine::rateChanged, advanced->rateLabel, &QLabel::setText);
-    connect(engine, &LightEngine::previewChanged, this, [this](const QPixmap &p) { mainPanel->showPreview(p); });
+    connect(engine, &LightEngine::previewChanged, this,
+            [this](const QPixmap &p, int grid) { mainPanel->showPreview(p, grid); });
+    connect(engine, &LightEngine::swatchChanged, this, [this](const QPixmap &p) { mainPanel->showSwatch(p); });
+    // The window's own repainting is no change for the preview.
+    engine->setViewFrame([this] { return frameGeometry(); });
 
     // The settings into the value and the controls. Nothing that saves is
     // connected yet, so the file stays as it was.

@@ -19,6 +19,7 @@ e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed in the XEmbed tra
 pid=$LUMIVEX_PID
 
 CTL_AS=()
+CTL_PORT=$port
 CTL_RAW=$WORK/$port.raw
 CTL_INI=$WORK/settings.ini
 ctl_second() {
@@ -36,5 +37,6 @@ before=$(stat -c %s "$CTL_RAW")
 xdotool mousemove --window "$icon" 8 8 click 1
 sleep 1.5
 [ "$(stat -c %s "$CTL_RAW")" = "$before" ] || fail "a single click on the XEmbed tray sent frames"
+port_held "$pid" "$(readlink -f "/dev/$port")" && fail "a single click on the XEmbed tray opened the port"
 kill -0 "$pid" || fail "the program ended"
 echo PASS

@@ -7,17 +7,52 @@
 # BaudRate=9.600 gives 9600 baud, and DataBits=7 bits is what the program
 # asks of the port (a pseudo-terminal refuses 7 data bits, which the program
 # reports).
+
+# Which port a first start takes depends on every port listed, and other tests
+# link pseudo-terminals named like adapters into /dev meanwhile. So the test
+# runs in a mount namespace of its own: there /dev holds only the few nodes
+# the program and the tools use and the test's own lines, on a pseudo-terminal
+# instance of its own (with locks of its own: its numbers are the machine's
+# numbers too), and /sys/class/tty leaves out the machine's USB adapters (a
+# first start would choose one and open it). The machine's other serial ports
+# stay listed.
+if [ -z "${LUMIVEX_OWN_DEV:-}" ]; then
+    if [ "$(id -u)" != 0 ]; then
+        echo "SKIP: a /dev of its own needs root (scripts/test runs as root)"
+        exit 77
+    fi
+    LUMIVEX_OWN_DEV=1 exec unshare --mount --propagation private bash "$0" "$@"
+fi
+own_dev() {
+    local e ttys=()
+    for e in /sys/class/tty/*; do
+        [[ ${e##*/} =~ ^tty(USB|ACM)[0-9]+$ ]] || ttys+=("${e##*/}=$(readlink "$e")")
+    done
+    mount -t tmpfs -o mode=0755 lumivex-tty /sys/class/tty || return 1
+    for e in "${ttys[@]}"; do ln -s "${e#*=}" "/sys/class/tty/${e%%=*}"; done
+
+    mount -t tmpfs -o mode=0755,nosuid lumivex-dev /dev || return 1
+    mknod -m 0666 /dev/null c 1 3 && mknod -m 0666 /dev/zero c 1 5 && mknod -m 0666 /dev/full c 1 7 &&
+        mknod -m 0666 /dev/random c 1 8 && mknod -m 0666 /dev/urandom c 1 9 && mknod -m 0666 /dev/tty c 5 0 ||
+        return 1
+    mkdir /dev/pts /dev/shm
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 lumivex-pts /dev/pts || return 1
+    ln -s pts/ptmx /dev/ptmx
+    mount -t tmpfs -o mode=1777,nosuid,nodev lumivex-shm /dev/shm || return 1
+    ln -s /proc/self/fd /dev/fd
+    if [ -d /run/lock ]; then mount -t tmpfs -o mode=1777,nosuid,nodev lumivex-lock /run/lock || return 1; fi
+    ln -s /proc/self/fd/0 /dev/stdin && ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr
+}
+own_dev || { echo "FAIL: no /dev of its own" >&2; exit 1; }
 . "$(dirname "$0")/lib.sh"
 
-# The test's line is a pseudo-terminal named like an ACM adapter; a real
-# adapter on this machine would be listed before it and must not be opened.
-if compgen -G '/dev/ttyUSB[0-9]*' >/dev/null || compgen -G '/dev/ttyACM[0-9]*' >/dev/null; then
-    echo "SKIP: this machine has a USB serial adapter, which a first start would choose"
-    exit 77
-fi
-port="ttyACM9$$"
+# The test's line is a pseudo-terminal named like an ACM adapter; another one,
+# listed before it, is named like no adapter.
+port=ttyACM0
+other=ttyAA0
 e2e_xvfb 1024x768
 e2e_tray
+e2e_strip "$other" 42
 e2e_strip "$port" 42
 raw="$WORK/$port.raw"
 line() { stty -F "/dev/$port" -a; }
@@ -29,6 +64,8 @@ icon=$(e2e_tray_icon)
 xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
 e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 250 ]" || fail "no frames on $port after switching on"
 grep -q "Serial device  \"$port\"  open in " "$WORK/lumivex.log" || fail "the first start did not open $port"
+grep -F " ===> All devices:  (" "$WORK/lumivex.log" | grep -qF "\"$other\"" || fail "$other is not listed"
+[ ! -s "$WORK/$other.raw" ] || fail "frames went to $other"
 line >"$WORK/stty.1"
 grep -q 'speed 115200 baud' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not at 115200 baud"; }
 grep -qw 'cs8' "$WORK/stty.1" || { cat "$WORK/stty.1" >&2; fail "the line is not at 8 data bits"; }

@@ -75,8 +75,7 @@ sleep 1.5
 [ ! -s "$WORK/again.raw" ] || fail "frames were written after the loss"
 
 # "On lumivex" is offered again: the first entry of the tray menu.
-xdotool mousemove --window "$icon" 8 8 click 3
-sleep 0.8
+e2e_tray_menu
 xdotool key Down Return
 e2e_wait 10 bash -c "[ \$(stat -c %s '$WORK/again.raw') -ge $((28 * 5)) ]" || fail "switching on again sent no frames"
 [ "$(grep -c '^= New parameters = $' "$log")" = 2 ] || fail "the second opening did not report"

@@ -24,7 +24,7 @@ on_and_off() {
     e2e_wait 10 bash -c "[ \$(stat -c %s '$raw') -ge $((start + 40)) ]" \
         || fail "no frames after ctrl+alt+f ($1)"
     xdotool key ctrl+alt+f
-    sleep 1
+    e2e_lights_out "$port" || fail "the port stays open after the second ctrl+alt+f ($1)"
     stopped=$(size)
     sleep 1
     [ "$(size)" = "$stopped" ] || fail "frames still arrive after the second ctrl+alt+f ($1)"

@@ -8,10 +8,13 @@
 #   e2e_tray                  start trayer as the tray host
 #   e2e_strip NAME CHANNELS   a virtual strip linked as /dev/NAME; its bytes go to $WORK/NAME.raw
 #   e2e_strip_stop NAME       pull the strip away (the far end of the port goes)
+#   e2e_lights_out NAME       after switching off: wait until the program has closed
+#                             /dev/NAME and $WORK/NAME.raw is final (lights_out.sh)
 #   e2e_start [ENV=VALUE...]  start lumivex in $WORK; $LUMIVEX_PID, log in $WORK/lumivex.log
 #   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
 #   e2e_main_window           id of the shown "Lumivex" window (empty if none)
 #   e2e_tray_icon             id of the program's icon embedded in the tray (empty if none)
+#   e2e_tray_menu             open the tray icon's menu; returns once it is on the screen
 #   e2e_quit_from_tray        choose "&Quit" in the tray menu; waits for the end, returns its exit code
 #   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
 #   e2e_settings KEY=VALUE... write settings.ini in $WORK
@@ -24,6 +27,7 @@
 # switch the lights on use a strip of their own or a name that does not exist.
 
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lights_out.sh"
 : "${LUMIVEX_BIN:?LUMIVEX_BIN must name the lumivex binary}"
 : "${LUMIVEX_STRIP:?LUMIVEX_STRIP must name the lumivex-strip binary}"
 : "${LUMIVEX_XCLOSE:?LUMIVEX_XCLOSE must name the lumivex-xclose binary}"
@@ -109,6 +113,10 @@ e2e_strip_stop() {
     e2e_wait 5 bash -c "! kill -0 ${!var} 2>/dev/null"
 }
 
+e2e_lights_out() {
+    lights_out "$LUMIVEX_PID" "$1" "$WORK/$1.raw"
+}
+
 e2e_settings() {
     local kv
     for kv in "$@"; do printf '%s\n' "$kv"; done >"$WORK/settings.ini.tmp"
@@ -155,14 +163,42 @@ e2e_close() {
     return 0
 }
 
-e2e_quit_from_tray() {
+# A menu of the program is on the screen: a window of its own that bypasses the
+# window manager, neither the tray icon nor a tool tip.
+e2e_menu_shown() {
+    local w icon
+    icon=$(e2e_tray_icon)
+    for w in $(xdotool search --onlyvisible --class lumivex 2>/dev/null); do
+        [ "$w" != "$icon" ] || continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        return 0
+    done
+    return 1
+}
+
+# On a loaded machine the menu can take seconds to appear, and keys pressed
+# before it has are lost.
+e2e_tray_menu() {
     local icon
-    icon=$(e2e_tray_icon) || fail "no tray icon to quit from"
+    icon=$(e2e_tray_icon) || fail "no tray icon for its menu"
     xdotool mousemove --window "$icon" 8 8 click 3
-    sleep 0.8
-    # "&Quit" is the menu's last entry.
-    xdotool key Up Return
-    e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" || fail "&Quit did not end the program"
+    e2e_wait 15 e2e_menu_shown || fail "the tray menu did not open"
+    # it takes the keyboard once it is shown
+    sleep 0.3
+}
+
+e2e_quit_from_tray() {
+    local try
+    # A key pressed while a loaded machine is still handing the keyboard to the
+    # menu is lost; like a user, open the menu again and choose again.
+    for try in 1 2 3; do
+        e2e_tray_menu
+        xdotool key q
+        e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID" && break
+        xdotool key Escape
+    done
+    kill -0 "$LUMIVEX_PID" 2>/dev/null && fail "&Quit did not end the program"
     wait "$LUMIVEX_PID"
 }
 

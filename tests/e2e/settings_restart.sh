@@ -68,10 +68,10 @@ e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 100 ]" || fail "the lights did 
 xdotool key ctrl+alt+f
 sleep 1
 before=$(size)
-sleep 0.5
-[ "$(size)" -gt "$before" ] || fail "ctrl+alt+f still switches the lights"
+# Switched off, the strip would get at most one more frame.
+e2e_wait 10 bash -c "[ \$(stat -c %s '$raw') -ge $((before + 30)) ]" || fail "ctrl+alt+f still switches the lights"
 xdotool key ctrl+alt+g
-sleep 1
+e2e_lights_out "$port" || fail "ctrl+alt+g did not close the port"
 stopped=$(size)
 sleep 1
 [ "$(size)" = "$stopped" ] || fail "ctrl+alt+g did not switch the lights off"

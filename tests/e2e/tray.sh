@@ -18,6 +18,7 @@ size() { stat -c %s "$raw"; }
 xdotool mousemove --window "$icon" 8 8 click 1
 sleep 1.5
 [ "$(size)" = 0 ] || fail "a single click sent frames"
+port_held "$LUMIVEX_PID" "$(readlink -f "/dev/$port")" && fail "a single click opened the port"
 
 # double-click: on (port opened, one-second wait, then frames)
 xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
@@ -26,10 +27,10 @@ grep -q "Serial device  \"$port\"  open in  OpenMode( \"WriteOnly\" ) " "$WORK/l
     || fail "no open line for $port"
 head -c 4 "$raw" | od -An -tu1 | grep -q '255 *168 *168 *168' || fail "first frame is not FF 168 168 168"
 
-# double-click again: off; exactly one more frame, then nothing
+# double-click again: off; the port is closed after one more frame, then nothing
 sleep 0.5
 xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
-sleep 1
+e2e_lights_out "$port" || fail "the port stays open after switching off"
 before=$(size)
 sleep 1
 [ "$(size)" = "$before" ] || fail "frames still arrive after switching off"
@@ -37,9 +38,7 @@ sleep 1
 
 # "&Settings" from the menu shows the window
 [ -z "$(e2e_main_window)" ] || fail "the window was shown before &Settings"
-sleep 0.8
-xdotool mousemove --window "$icon" 8 8 click 3
-sleep 0.8
+e2e_tray_menu
 xdotool key s
 e2e_wait 10 e2e_main_window || fail "&Settings did not show the window"
 echo PASS

@@ -23,7 +23,7 @@ raw="$WORK/$port.raw"
 sni activate || fail "Activate failed"
 e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge 40 ]" || fail "no frames after one activation"
 sni activate || fail "Activate failed"
-sleep 1
+e2e_lights_out "$port" || fail "the port stays open after the second activation"
 stopped=$(stat -c %s "$raw")
 sleep 1
 [ "$(stat -c %s "$raw")" = "$stopped" ] || fail "frames still arrive after the second activation"

@@ -397,6 +397,109 @@ private slots:
         painter.sync();
     }
 
+    // The window shown on the screen, over the top-left zones: its own
+    // repainting (the preview, the rate label) is drawn on the screen like
+    // anything else. It must not make every run a whole capture and a new
+    // preview, yet the zones under the window average it as it is, and
+    // drawing elsewhere still shows in the frames and in the preview.
+    void ownRepaintIsNoChangeForThePreview()
+    {
+        painter.pattern(QRect(0, 0, RootWidth, RootHeight), 3);
+        painter.sync();
+        Window w;
+        WindowProbe p(w);
+        std::unique_ptr<ShmScreenCapture> shm = createShm(true);
+        QVERIFY(shm);
+        auto *recording = new RecordingCapture(std::move(shm));
+        p.useCapture(std::unique_ptr<ScreenCapture>(recording));
+        placeZones(p, edgeZones());
+        w.move(0, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        syncDisplay();
+        const QRect own = p.ownArea();
+        QVERIFY2(own.intersects(p.zoneRect(0)), "the window must cover a zone");
+
+        // The reference captures the screen as it is, this window included;
+        // it is hidden, so that it draws nothing itself.
+        Window all;
+        WindowProbe everything(all);
+        everything.useCapture(std::make_unique<QtScreenCapture>());
+        placeZones(everything, edgeZones());
+        all.hide();
+
+        // Between the two runs of a step nothing is painted: the window's
+        // repaints happen (and reach the server) before them.
+        auto step = [&](const char *what) {
+            syncDisplay();
+            recording->forget();
+            const QByteArray got = p.shoot();
+            const QByteArray want = everything.shoot();
+            if (got != want)
+                return QStringLiteral("%1: %2, expected %3")
+                    .arg(QLatin1String(what), QString::fromLatin1(got.toHex(' ')),
+                         QString::fromLatin1(want.toHex(' ')));
+            return QString();
+        };
+
+        QCOMPARE(step("first run"), QString());
+        QCOMPARE(recording->wholeGrabs, 1);
+        p.ageZoneCache(-HoldSafetyNet);
+        int ownReported = 0;
+        for (int run = 0; run < 4; ++run) {
+            const qint64 preview = p.previewKey();
+            QCOMPARE(step("only the window repainted"), QString());
+            QCOMPARE(recording->wholeGrabs, 0);
+            QCOMPARE(p.previewKey(), preview);
+            QVERIFY(!recording->lastChanges.everything);
+            for (const QRect &r : recording->lastChanges.rects)
+                QVERIFY2(own.contains(r), "only the window itself was drawn");
+            ownReported += recording->lastChanges.rects.size();
+            // The zones the repaint touched, and only those, were captured.
+            for (const QVector<QRect> &grab : recording->rectGrabs)
+                for (const QRect &r : grab)
+                    QVERIFY(r.intersects(own));
+        }
+        // The rate label is new every run: the test saw the window's own drawing.
+        QVERIFY(ownReported > 0);
+
+        // The safety net's full run sums every zone without a whole capture.
+        p.ageZoneCache(HoldSafetyNet + ZoneCache::SafetyNetMs);
+        QCOMPARE(step("the safety net"), QString());
+        QCOMPARE(recording->wholeGrabs, 0);
+        QCOMPARE(recording->rectGrabs.size(), 1);
+        QCOMPARE(recording->rectGrabs[0].size(), 14);
+        p.ageZoneCache(-HoldSafetyNet);
+
+        // Drawn on a zone away from the window: in the frame and the preview.
+        qint64 preview = p.previewKey();
+        painter.fill(QRect(1500, 20, 200, 60), qRgb(10, 250, 120));
+        painter.sync();
+        QCOMPARE(step("a zone away from the window drawn"), QString());
+        QCOMPARE(recording->wholeGrabs, 1);
+        QVERIFY(p.previewKey() != preview);
+
+        // Drawn in the middle, no zone touched: the preview follows.
+        preview = p.previewKey();
+        painter.pattern(QRect(800, 500, 200, 100), 4);
+        painter.sync();
+        QCOMPARE(step("the middle drawn"), QString());
+        QCOMPARE(recording->wholeGrabs, 1);
+        QVERIFY(p.previewKey() != preview);
+        QCOMPARE(step("nothing drawn after it"), QString());
+        QCOMPARE(recording->wholeGrabs, 0);
+
+        // Hidden and shown again: a whole capture for the preview at once.
+        w.hide();
+        QCOMPARE(step("hidden"), QString());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(step("shown again"), QString());
+        QCOMPARE(recording->wholeGrabs, 1);
+        painter.pattern(QRect(0, 0, RootWidth, RootHeight), 0);
+        painter.sync();
+    }
+
     // A screen drawn all over run after run (a full-screen game) is captured
     // whole every run without a burst of reports each time; once it calms
     // down, what is drawn is told again.

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
@@ -63,6 +64,9 @@ public:
     // As if `ms` of the zone cache's safety net had gone by (negative: held off).
     void ageZoneCache(qint64 ms) { w.engine->zoneCache.age(ms); }
     void setViewZones(bool on) { w.area->viewZoneCheckBox->setChecked(on); }
+    // Changes whenever the preview label is given a new picture.
+    qint64 previewKey() const { return w.mainPanel->previewLabel->pixmap().cacheKey(); }
+    QRect ownArea() const { return w.engine->ownArea(QGuiApplication::primaryScreen()->geometry()); }
 };
 
 namespace {

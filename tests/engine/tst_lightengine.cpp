@@ -90,7 +90,7 @@ private slots:
         s.red = 128;
         LightEngine engine(s);
         QSignalSpy rates(&engine, &LightEngine::rateChanged);
-        QSignalSpy previews(&engine, &LightEngine::previewChanged);
+        QSignalSpy previews(&engine, &LightEngine::swatchChanged);
 
         engine.backLight();
         const ColorMath::Rgb first = ColorMath::correctPlain({128, 128, 128}, {255, 0, 128, 128, 128, 0});

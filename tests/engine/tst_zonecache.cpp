@@ -51,6 +51,7 @@ private slots:
         const ZoneCache::Plan p =
             cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(), Start);
         QVERIFY(p.full);
+        QVERIFY(!p.safetyNet);  // full for want of means, not for the time
         QCOMPARE(p.recompute, bits({0, 1, 2, 3, 4, 5}));
     }
 
@@ -139,8 +140,10 @@ private slots:
             cache.store(0, {1, 2, 3});
             cache.store(3, {1, 2, 3});
         }
-        QVERIFY(cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(),
-                           Start + 2000).full);
+        const ZoneCache::Plan timed = cache.plan(0, Screen, Zones.constData(), Zones.size(),
+                                                 ScreenChanges::none(), Start + 2000);
+        QVERIFY(timed.full);
+        QVERIFY(timed.safetyNet);
         QVERIFY(!cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(),
                             Start + 2040).full);
         // The tests' seam: as if two seconds had gone by.
@@ -213,6 +216,42 @@ private slots:
         QVector<QRect> out{QRect(1, 2, 3, 4)};  // left from an earlier run
         ZoneCache::watchedAreas(Zones.constData(), active, Screen.size(), shown, out);
         QCOMPARE(out, areas);
+    }
+
+    // The preview's own window drawing on the screen is not a change of the
+    // picture; anything reaching past it, or unknown, is.
+    void drawnOutside_data()
+    {
+        QTest::addColumn<bool>("everything");
+        QTest::addColumn<QVector<QRect>>("rects");
+        QTest::addColumn<QRect>("own");
+        QTest::addColumn<bool>("outside");
+
+        const QRect own(10, 10, 40, 20);
+        QTest::newRow("nothing drawn") << false << QVector<QRect>{} << own << false;
+        QTest::newRow("unknown") << true << QVector<QRect>{} << own << true;
+        QTest::newRow("inside only")
+            << false << QVector<QRect>{QRect(10, 10, 40, 20), QRect(20, 15, 5, 5)} << own << false;
+        QTest::newRow("one pixel past the window")
+            << false << QVector<QRect>{QRect(10, 10, 41, 20)} << own << true;
+        QTest::newRow("inside and elsewhere")
+            << false << QVector<QRect>{QRect(20, 15, 5, 5), QRect(80, 40, 5, 5)} << own << true;
+        QTest::newRow("past the screen only counts on it")
+            << false << QVector<QRect>{QRect(30, 20, 200, 10)} << QRect(10, 10, 200, 20) << false;
+        QTest::newRow("off the screen") << false << QVector<QRect>{QRect(150, 0, 10, 10)} << own
+                                        << false;
+        QTest::newRow("no window") << false << QVector<QRect>{QRect(20, 15, 5, 5)} << QRect()
+                                   << true;
+    }
+
+    void drawnOutside()
+    {
+        QFETCH(bool, everything);
+        QFETCH(QVector<QRect>, rects);
+        QFETCH(QRect, own);
+        QFETCH(bool, outside);
+        const ScreenChanges changes = everything ? ScreenChanges::all() : ScreenChanges::in(rects);
+        QCOMPARE(ZoneCache::drawnOutside(changes, Screen.size(), own), outside);
     }
 };
 

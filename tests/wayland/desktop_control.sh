@@ -15,6 +15,7 @@ desk_start
 pid=$LUMIVEX_PID
 
 CTL_AS=("${DESK_AS[@]}")
+CTL_PORT=$port
 CTL_RAW=$DESK_RAW
 CTL_INI=$WORK/settings.ini
 ctl_second() {

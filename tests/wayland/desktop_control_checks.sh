@@ -2,6 +2,7 @@
 # and on Wayland; sourced by a test that has started the program (lights off,
 # Backlight mode, a strip on its port) on a private session bus. The test sets:
 #   CTL_AS        array: the prefix that runs a bus client as the program's user
+#   CTL_PORT      the strip's name in /dev
 #   CTL_RAW       the strip's byte file
 #   CTL_INI       the program's settings.ini
 #   ctl_second    a function that starts a second instance, logging to second.log beside
@@ -32,9 +33,10 @@ ctl_wait() {
     done
 }
 ctl_grows() { ctl_wait 15 bash -c "[ \$(stat -c %s '$CTL_RAW') -ge $(($1 + 40)) ]"; }
+# The port is closed after the one run that was pending, and nothing more comes.
 ctl_stops() {
     local stopped
-    sleep 1
+    lights_out "$(ctl_owner)" "$CTL_PORT" "$CTL_RAW" || return 1
     stopped=$(ctl_size)
     sleep 1
     [ "$(ctl_size)" = "$stopped" ] && [ $((stopped % 4)) = 0 ]
@@ -114,6 +116,9 @@ ctl_run_checks() {
     ctl_call SwitchOn || fail "SwitchOn failed with a second instance running"
     ctl_grows "$before" || fail "no frames from the first instance after SwitchOn"
     ctl_call SwitchOff
+    ctl_stops || fail "frames still arrive after SwitchOff with a second instance running"
     kill "$CTL_SECOND_PID"
     kill "$CTL_MONITOR_PID"
+    # gone before the test goes on, so that only the first instance's icon is left
+    ctl_wait 10 bash -c "! kill -0 $CTL_SECOND_PID" || fail "the second instance did not end"
 }

@@ -26,6 +26,7 @@ set -u
 : "${LUMIVEX_BIN:?LUMIVEX_BIN must name the lumivex binary}"
 : "${LUMIVEX_STRIP:?LUMIVEX_STRIP must name the lumivex-strip binary}"
 DESK_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$DESK_DIR/../e2e/lights_out.sh"
 
 if [ "$(id -u)" = 0 ]; then
     if [ -z "${LUMIVEX_TEST_USER:-}" ]; then
@@ -167,6 +168,7 @@ desk_strip() {
     desk_wait 10 test -L "/dev/$name" || fail "strip /dev/$name did not appear"
     pts=$(readlink -f "/dev/$name")
     [ "$(id -u)" = 0 ] && chown "$DESK_USER" "$pts"
+    DESK_PORT=$name
     DESK_RAW=$WORK/$name.raw
 }
 
@@ -203,11 +205,11 @@ desk_frames_grow() {
     desk_wait 15 bash -c "[ \$(stat -c %s '$DESK_RAW') -ge $((from + by)) ]"
 }
 
-# No frame arrives for a second after at most one more (the run pending when
-# the lights went off); none is cut short.
+# The port is closed after at most one more frame (the run pending when the
+# lights went off) and no frame arrives for a second after; none is cut short.
 desk_frames_stop() {
     local stopped
-    sleep 1
+    lights_out "$LUMIVEX_PID" "$DESK_PORT" "$DESK_RAW" || return 1
     stopped=$(desk_frames)
     sleep 1
     [ "$(desk_frames)" = "$stopped" ] || return 1

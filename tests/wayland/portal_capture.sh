@@ -148,9 +148,7 @@ e2e_wait 30 frames_grown $p1 "$before" 50 \
 frames_since_are $p1 "$before" "$REFERENCE" || fail "frames on a still screen changed"
 
 # The window shown: the whole picture is grabbed, the same frames.
-icon=$(e2e_tray_icon) || fail "no tray icon"
-xdotool mousemove --window "$icon" 8 8 click 3
-sleep 0.8
+e2e_tray_menu
 xdotool key s
 e2e_wait 10 e2e_main_window || fail "&Settings did not show the window"
 shown=$(frame_count $p1)
@@ -222,8 +220,7 @@ kill -0 "$LUMIVEX_PID" || fail "the program died"
 closes=$(grep -c '^session closed by the client' "$WORK/backend.log")
 restores=$(grep -c '^start grant=restored' "$WORK/backend.log")
 tray_first_entry() {  # "Off lumivex" while on, "On lumivex" while off
-    xdotool mousemove --window "$(e2e_tray_icon)" 8 8 click 3
-    sleep 0.8
+    e2e_tray_menu
     xdotool key Down Return
 }
 tray_first_entry

@@ -36,14 +36,16 @@ private:
 private slots:
     void init() { path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files)); }
 
-    void defaultsOfAnEmptyFolder()
+    void defaultsOfAFirstStart()
     {
         SettingsStore store(filePath());
         const Settings s = store.load();
         QCOMPARE(s.workMode, 0);
         QCOMPARE(s.brightness, 192);
         QCOMPARE(s.delay, 40);
-        QCOMPARE(s.channels, 24);
+        // A first start: zones along the edges, a triplet for each.
+        QCOMPARE(s.channels, 42);
+        QCOMPARE(s.zones[0], (std::array<int, 5>{0, 66, 10, 34, 100}));
         QCOMPARE(s.hotkey, QStringLiteral("Ctrl+Alt+F"));
         QCOMPARE(Choices::textAt(Choices::baudRates(), s.baudRate), QStringLiteral("115.200"));
         QCOMPARE(Choices::textAt(Choices::dataBits(), s.dataBits), QStringLiteral("8 bits"));

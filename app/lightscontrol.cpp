@@ -1,5 +1,7 @@
 #include "app/lightscontrol.h"
 
+#include "engine/lightengine.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
@@ -35,12 +37,16 @@ QString LightsControl::modeName(int modeIndex)
     }
 }
 
-LightsControl::LightsControl(QObject *window)
-    : QObject(window)
-    , window(window)
+LightsControl::LightsControl(LightEngine *engine, QObject *parent)
+    : QObject(parent)
+    , engine(engine)
     , stateText(stateName(1))
     , modeText(modeName(0))
 {
+    setTrayIcon(engine->lights().trayIcon);
+    setModeIndex(engine->mode());
+    connect(engine, &LightEngine::trayIconChanged, this, &LightsControl::setTrayIcon);
+    connect(engine, &LightEngine::modeChanged, this, &LightsControl::setModeIndex);
 }
 
 bool LightsControl::publish()
@@ -62,22 +68,22 @@ bool LightsControl::publish()
 
 void LightsControl::Toggle()
 {
-    QMetaObject::invokeMethod(window, "switchLumivex");
+    engine->switchLumivex();
 }
 
 void LightsControl::SwitchOn()
 {
-    QMetaObject::invokeMethod(window, "on_lumivex");
+    engine->on_lumivex();
 }
 
 void LightsControl::SwitchOff()
 {
-    QMetaObject::invokeMethod(window, "off_lumivex");
+    engine->off_lumivex();
 }
 
 void LightsControl::NextMode()
 {
-    QMetaObject::invokeMethod(window, "switchMode");
+    engine->switchMode();
 }
 
 void LightsControl::setTrayIcon(int trayIcon)

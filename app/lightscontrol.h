@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QString>
 
+class LightEngine;
+
 class LightsControl : public QObject
 {
     Q_OBJECT
@@ -35,9 +37,10 @@ public:
     static QString stateName(int trayIcon);
     static QString modeName(int modeIndex);
 
-    // The calls go to `window`'s slots switchLumivex(), on_lumivex(),
-    // off_lumivex() and switchMode().
-    explicit LightsControl(QObject *window);
+    // The calls go to the engine's switchLumivex(), on_lumivex(),
+    // off_lumivex() and switchMode(), as the tray's and the hot keys' do;
+    // the properties follow the engine's tray picture and mode.
+    LightsControl(LightEngine *engine, QObject *parent = nullptr);
 
     // Takes the name and puts the object on the session bus. False, and
     // nothing on the bus, when there is no bus or the name is taken.
@@ -53,14 +56,14 @@ public slots:
     Q_SCRIPTABLE void SwitchOff();
     Q_SCRIPTABLE void NextMode();
 
-    // From the window: the tray picture and the mode index as they are now.
+    // The tray picture and the mode index as they are now.
     void setTrayIcon(int trayIcon);
     void setModeIndex(int modeIndex);
 
 private:
     void changed(const QString &property, const QString &value);
 
-    QObject *window;
+    LightEngine *engine;
     QString stateText;
     QString modeText;
     bool published = false;

@@ -1,8 +1,9 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "app/debugline.h"
-#include "app/window.h"
+#include "app/lightscontrol.h"
+#include "common/debugline.h"
+#include "views/window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -117,6 +118,12 @@ int run(int argc, char **argv)
     installTranslation(app, QLocale::system().name());
 
     Window window;
+    // Scripts drive the engine over the session bus as the tray and the hot
+    // keys do. Without a session bus, or with the name held by another
+    // instance, the program runs on without the interface, as it runs
+    // without hot keys.
+    LightsControl control(window.lightEngine());
+    control.publish();
     QSettings firstRun(QStringLiteral("settings.ini"), QSettings::IniFormat);
     if (firstRun.value(QStringLiteral("Channels"), -1).toInt() == -1)
         window.setVisible(true);

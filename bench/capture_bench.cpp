@@ -21,10 +21,18 @@
 //
 // Run from bench/capture_bench.sh, which provides the displays, a tray host
 // and a strip and prints everything side by side.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
-#include "engine/capture.h"
-#include "engine/capture_shm.h"
+#include "capture/capture.h"
+#include "capture/capture_shm.h"
 #include "tests/device/testpty.h"
 
 #include <QApplication>
@@ -54,24 +62,24 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    void useCapture(std::unique_ptr<ScreenCapture> c) { w.capture = std::move(c); }
-    const char *captureName() const { return w.capture->name(); }
-    const std::array<QRect, Window::ZoneCount> &zoneRects() const { return w.zoneRects; }
+    void useCapture(std::unique_ptr<ScreenCapture> c) { w.engine->capture = std::move(c); }
+    const char *captureName() const { return w.engine->capture->name(); }
+    const std::array<QRect, Window::ZoneCount> &zoneRects() const { return w.engine->rects; }
     void choosePort(const QString &path)
     {
-        w.portComboBox->addItem(path);
-        w.portComboBox->setCurrentIndex(w.portComboBox->count() - 1);
+        w.hardware->portComboBox->addItem(path);
+        w.hardware->portComboBox->setCurrentIndex(w.hardware->portComboBox->count() - 1);
     }
-    void on() { w.on_lumivex(); }
-    bool lightsOn() const { return w.lightsOn; }
+    void on() { w.engine->on_lumivex(); }
+    bool lightsOn() const { return w.engine->state.lightsOn; }
     // One run as the timer would start it; the pending timer is stopped so
     // that only the runs the benchmark starts take place.
     void run()
     {
-        w.shootScreen();
-        w.runTimer->stop();
+        w.engine->shootScreen();
+        w.engine->runTimer->stop();
     }
-    double labelRate() const { return w.rateLabel->text().toDouble(); }
+    double labelRate() const { return w.advanced->rateLabel->text().toDouble(); }
 };
 
 namespace {

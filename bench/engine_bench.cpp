@@ -12,9 +12,17 @@
 // against the median of a memcpy of one screen's pixels timed in the same run.
 //
 // bench/run_capture_bench.sh starts a display of each size and runs this.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
-#include "engine/capture.h"
+#include "capture/capture.h"
 #include "engine/zonemean.h"
 
 #include <QApplication>
@@ -40,14 +48,14 @@ public:
 
     void shootScreen()
     {
-        w.shootScreen();
-        w.runTimer->stop();
+        w.engine->shootScreen();
+        w.engine->runTimer->stop();
     }
-    const char *captureName() const { return w.capture->name(); }
-    ScreenCapture &capture() { return *w.capture; }
-    QImage &grabImage() { return w.grabImage; }
-    const std::array<QRect, Window::ZoneCount> &zoneRects() const { return w.zoneRects; }
-    int frameSize() const { return int(w.frameBuffer->size()); }
+    const char *captureName() const { return w.engine->capture->name(); }
+    ScreenCapture &capture() { return *w.engine->capture; }
+    QImage &grabImage() { return w.engine->grabImage; }
+    const std::array<QRect, Window::ZoneCount> &zoneRects() const { return w.engine->rects; }
+    int frameSize() const { return int(w.engine->output()->lastFrame().size()); }
 };
 
 namespace {

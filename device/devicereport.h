@@ -1,9 +1,9 @@
 // Every diagnostic line of the device link, built item by item (see
-// app/debugline.h) so that the text can be checked before it is written.
+// common/debugline.h) so that the text can be checked before it is written.
 #ifndef LUMIVEX_DEVICEREPORT_H
 #define LUMIVEX_DEVICEREPORT_H
 
-#include "app/debugline.h"
+#include "common/debugline.h"
 #include "device/portdetails.h"
 
 #include <QList>

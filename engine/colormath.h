@@ -4,17 +4,9 @@
 #ifndef LUMIVEX_COLORMATH_H
 #define LUMIVEX_COLORMATH_H
 
+#include "capture/rgb.h"
+
 namespace ColorMath {
-
-struct Rgb
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-
-    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const Rgb &o) const { return !(*this == o); }
-};
 
 // The six sliders of the "Colors settings" panel, 0..255 each.
 struct Sliders

@@ -6,7 +6,7 @@
 #include "engine/colormath.h"
 
 // A pseudo-random integer in 0 .. n-1 from the C library's generator, which
-// the window seeds once with the seconds since midnight.
+// the light engine seeds once with the seconds since midnight.
 int randomBelow(int n);
 
 struct MoodLamp

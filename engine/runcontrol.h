@@ -1,5 +1,5 @@
 // The lights' state machine and the small sums of the refresh loop, kept apart
-// from the window so that they can be checked on their own.
+// from the engine so that they can be checked on their own.
 #ifndef LUMIVEX_RUNCONTROL_H
 #define LUMIVEX_RUNCONTROL_H
 

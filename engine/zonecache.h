@@ -12,7 +12,7 @@
 #define LUMIVEX_ZONECACHE_H
 
 #include "engine/colormath.h"
-#include "engine/screenchanges.h"
+#include "capture/screenchanges.h"
 
 #include <QRect>
 #include <QVector>

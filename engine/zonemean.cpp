@@ -1,6 +1,6 @@
 #include "engine/zonemean.h"
 
-#include "engine/zonesum.h"
+#include "capture/zonesum.h"
 
 namespace ZoneMean {
 

@@ -1,6 +1,6 @@
 #include "hotkeys/portalshortcuts.h"
 
-#include "app/debugline.h"
+#include "common/debugline.h"
 #include "hotkeys/portaltrigger.h"
 
 #include <QDBusArgument>

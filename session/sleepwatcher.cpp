@@ -1,6 +1,6 @@
 #include "session/sleepwatcher.h"
 
-#include "app/debugline.h"
+#include "common/debugline.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,7 +1,11 @@
 #include "settings/settingstable.h"
 
+#include "settings/choices.h"
+
 #include <QFileInfo>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace SettingsTable {
 
@@ -10,20 +14,20 @@ namespace {
 const QVariant ShownText;  // the combo's own text when loading starts
 
 const Entry entries[KeyCount] = {
-    {"WorkMode", QMetaType::Int, 0},
-    {"StartMode", QMetaType::Int, 0},
-    {"Brightness", QMetaType::Int, 192},
-    {"Saturation", QMetaType::Int, 96},
-    {"Red", QMetaType::Int, 128},
-    {"Green", QMetaType::Int, 128},
-    {"Blue", QMetaType::Int, 128},
-    {"Threshold", QMetaType::Int, 0},
+    {"WorkMode", QMetaType::Int, 0, 0, Choices::ModeCount - 1, true},
+    {"StartMode", QMetaType::Int, 0, 0, Choices::StartModeCount - 1, true},
+    {"Brightness", QMetaType::Int, 192, 0, 255},
+    {"Saturation", QMetaType::Int, 96, 0, 255},
+    {"Red", QMetaType::Int, 128, 0, 255},
+    {"Green", QMetaType::Int, 128, 0, 255},
+    {"Blue", QMetaType::Int, 128, 0, 255},
+    {"Threshold", QMetaType::Int, 0, 0, 255},
     {"onLumivex", QMetaType::Bool, false},
-    {"Delay", QMetaType::Int, 40},
-    {"Channels", QMetaType::Int, 24},
+    {"Delay", QMetaType::Int, 40, 1, 2000},
+    {"Channels", QMetaType::Int, 24, 1, 42},
     {"ViewZoneOnPreview", QMetaType::Bool, false},
     {"ViewGridOnPreview", QMetaType::Bool, false},
-    {"StepGrid", QMetaType::Int, 5},
+    {"StepGrid", QMetaType::Int, 5, 1, 100},
     {"Hotkey", QMetaType::QString, QStringLiteral("Ctrl+Alt+F")},
     {"HotkeyMode", QMetaType::QString, QStringLiteral("Ctrl+Alt+M")},
     {"ComPort", QMetaType::QString, ShownText},
@@ -68,6 +72,16 @@ int zoneFallback(int column)
     return column == ZoneBrightnessColumn ? ZoneBrightnessFallback : ZoneGeometryFallback;
 }
 
+int bounded(Key key, int value)
+{
+    const Entry &e = entry(key);
+    if (e.high < e.low)
+        return value;
+    if (e.outsideIsNone)
+        return value < e.low || value > e.high ? -1 : value;
+    return std::clamp(value, e.low, e.high);
+}
+
 bool isFirstStart(const QSettings &settings)
 {
     if (!QFileInfo::exists(settings.fileName()))
@@ -104,7 +118,7 @@ int firstStartZone(int row, int column)
 int readInt(const QSettings &settings, Key key)
 {
     Q_ASSERT(entry(key).type == QMetaType::Int);
-    return settings.value(keyName(key), entry(key).fallback).toInt();
+    return bounded(key, settings.value(keyName(key), entry(key).fallback).toInt());
 }
 
 bool readBool(const QSettings &settings, Key key)

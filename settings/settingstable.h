@@ -1,5 +1,5 @@
-// Every key of "settings.ini" with its type and its default. Loading and the
-// three save slots take key names and defaults only from here, so the two
+// Every key of "settings.ini" with its type, its default and its range.
+// Loading and the three saves take key names and defaults only from here, so the two
 // directions cannot drift apart.
 //
 // All keys are top-level; the INI format of the toolkit files them under
@@ -44,7 +44,7 @@ enum Key {
     DTR,
     RTS,
     // Not read by loading: the screen capture through the desktop portal
-    // reads and writes it itself (engine/capture_portal.cpp). The portal's
+    // reads and writes it itself (capture/capture_portal.cpp). The portal's
     // token for the monitor chosen last, so its selection dialog is not
     // shown again at every start.
     ScreenCastToken,
@@ -58,7 +58,17 @@ struct Entry
     // The value of an absent key. Invalid for the text combos: theirs is the
     // text the combo shows when loading starts.
     QVariant fallback;
+    // Integers: the range of the control that shows the value. A value
+    // outside is brought to the nearer end, or, for the positions of a list
+    // (`outsideIsNone`), becomes -1: no item, as a combo given a position it
+    // does not have.
+    int low = 0;
+    int high = -1;  // below `low`: no range
+    bool outsideIsNone = false;
 };
+
+// `value` as the control of `key` would take it (see Entry).
+int bounded(Key key, int value);
 
 const Entry &entry(Key key);
 
@@ -84,8 +94,8 @@ bool isFirstStart(const QSettings &settings);
 int firstStartZone(int row, int column);
 constexpr int FirstStartChannels = 3 * ZoneRows;
 
-// Integers through the variant's conversion: text that is no number gives 0.
-// The control that receives the value clamps it to its range.
+// Integers through the variant's conversion (text that is no number gives
+// 0), brought into the key's range.
 int readInt(const QSettings &settings, Key key);
 bool readBool(const QSettings &settings, Key key);
 // `shownText` is the default of the keys that have none of their own.

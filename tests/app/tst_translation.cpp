@@ -148,7 +148,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString extracted = dir.filePath(QStringLiteral("texts.ts"));
         QStringList arguments{QStringLiteral("-silent")};
-        for (const char *folder : {"app", "engine", "zones", "device", "settings", "hotkeys"})
+        for (const char *folder : {"app", "views", "engine", "outputs", "capture", "zones", "device", "settings",
+                                   "session", "hotkeys", "common"})
             arguments << QStringLiteral(LUMIVEX_SOURCE_DIR "/") + QLatin1String(folder);
         arguments << QStringLiteral("-ts") << extracted;
         QProcess lupdate;

@@ -1,7 +1,7 @@
 // What a click on the tray icon does on either kind of tray, and the property
 // values of the program's interface on the session bus.
 #include "app/lightscontrol.h"
-#include "app/trayhost.h"
+#include "views/trayhost.h"
 
 #include <QtTest>
 

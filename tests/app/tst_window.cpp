@@ -4,7 +4,15 @@
 // The port combo normally lists only ports found in /dev; here the test puts
 // the path of its own pseudo-terminal into the combo (a seam: the serial layer
 // opens a full path just as well), so no /dev link is needed.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
 #include "device/abstractserial.h"
 #include "tests/device/testpty.h"
@@ -28,25 +36,25 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    bool lightsOn() const { return w.lightsOn; }
-    void setLightsOn(bool on) { w.lightsOn = on; }
-    QAction *onAction() const { return w.onAction; }
-    QAction *offAction() const { return w.offAction; }
-    QAction *settingsAction() const { return w.settingsAction; }
-    QAction *quitAction() const { return w.quitAction; }
-    QSystemTrayIcon *trayIcon() const { return w.trayIcon; }
-    QMenu *trayMenu() const { return w.trayIconMenu; }
+    bool lightsOn() const { return w.engine->state.lightsOn; }
+    void setLightsOn(bool on) { w.engine->state.lightsOn = on; }
+    QAction *onAction() const { return w.tray->onAction; }
+    QAction *offAction() const { return w.tray->offAction; }
+    QAction *settingsAction() const { return w.tray->settingsAction; }
+    QAction *quitAction() const { return w.tray->quitAction; }
+    QSystemTrayIcon *trayIcon() const { return w.tray->trayIcon; }
+    QMenu *trayMenu() const { return w.tray->trayIconMenu; }
     QTabWidget *tabs() const { return w.tabWidget; }
-    QComboBox *modes() const { return w.modeComboBox; }
-    QComboBox *ports() const { return w.portComboBox; }
-    QSpinBox *delay() const { return w.delaySpinBox; }
-    QLabel *rate() const { return w.rateLabel; }
-    AbstractSerial *port() const { return w.serialPort; }
+    QComboBox *modes() const { return w.mainPanel->modeComboBox; }
+    QComboBox *ports() const { return w.hardware->portComboBox; }
+    QSpinBox *delay() const { return w.advanced->delaySpinBox; }
+    QLabel *rate() const { return w.advanced->rateLabel; }
+    AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
 
-    void on() { w.on_lumivex(); }
-    void off() { w.off_lumivex(); }
-    void activate(QSystemTrayIcon::ActivationReason r) { w.iconActivated(r); }
-    void setIcon(int i) { w.setIcon(i); }
+    void on() { w.engine->on_lumivex(); }
+    void off() { w.engine->off_lumivex(); }
+    void activate(QSystemTrayIcon::ActivationReason r) { w.tray->iconActivated(r); }
+    void setIcon(int i) { w.tray->setIcon(i); }
 };
 
 namespace {
@@ -147,19 +155,20 @@ private slots:
 
     void slotTableInItsOrder()
     {
-        // Timers and connections name these slots by their signatures.
-        const QMetaObject &mo = Window::staticMetaObject;
-        QCOMPARE(QByteArray(mo.className()), QByteArray("Window"));
+        // The hot keys and the bus reach the lights through these slots of
+        // the light engine, the hot keys by their signatures; the window
+        // keeps no slot of its own.
+        QCOMPARE(Window::staticMetaObject.methodCount() - Window::staticMetaObject.methodOffset(), 0);
+        const QMetaObject &mo = LightEngine::staticMetaObject;
+        QCOMPARE(QByteArray(mo.className()), QByteArray("LightEngine"));
         QStringList declared;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
             if (mo.method(i).methodType() == QMetaMethod::Slot)
                 declared << QString::fromLatin1(mo.method(i).methodSignature());
         }
         const QStringList expected = {
-            "setIcon(int)", "iconActivated(QSystemTrayIcon::ActivationReason)", "on_lumivex()",
-            "off_lumivex()", "saveSettings()", "saveColorSettings()", "shootScreen()", "backLight()",
-            "moodLamp()", "changeMode()", "slotPrintAllDevices(QStringList)", "zoneSaveSettings()",
-            "zoneRecalc()", "switchLumivex()", "switchMode()",
+            "on_lumivex()", "off_lumivex()", "switchLumivex()", "switchMode()", "setMode(int)",
+            "shootScreen()", "backLight()", "moodLamp()", "zoneRecalc()",
         };
         QCOMPARE(declared, expected);
     }

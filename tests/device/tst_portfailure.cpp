@@ -4,7 +4,15 @@
 //
 // Ports are pseudo-terminals of this test linked into /dev under names that
 // carry the process id; nothing else is ever opened.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
 #include "device/portfailure.h"
 #include "testpty.h"
@@ -29,10 +37,10 @@ class WindowProbe
 public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
-    QString trayTip() const { return w.trayIcon->toolTip(); }
-    void on() { w.on_lumivex(); }
-    void off() { w.off_lumivex(); }
-    void close() { w.closeSerialDevice(); }
+    QString trayTip() const { return w.tray->trayIcon->toolTip(); }
+    void on() { w.engine->on_lumivex(); }
+    void off() { w.engine->off_lumivex(); }
+    void close() { w.engine->closeOutput(); }
 };
 
 namespace {

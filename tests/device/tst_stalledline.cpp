@@ -5,7 +5,15 @@
 //
 // The line is a pseudo-terminal whose buffer the test fills up; key presses go
 // through an X server of the test's own.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
 #include "../debuglines.h"
 #include "../ownxserver.h"
@@ -28,12 +36,12 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    bool lightsOn() const { return w.lightsOn; }
-    QString trayTip() const { return w.trayIcon->toolTip(); }
-    QAction *onAction() const { return w.onAction; }
-    QComboBox *modes() const { return w.modeComboBox; }
-    AbstractSerial *port() const { return w.serialPort; }
-    QTimer *runTimer() const { return w.runTimer; }
+    bool lightsOn() const { return w.engine->state.lightsOn; }
+    QString trayTip() const { return w.tray->trayIcon->toolTip(); }
+    QAction *onAction() const { return w.tray->onAction; }
+    QComboBox *modes() const { return w.mainPanel->modeComboBox; }
+    AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
+    QTimer *runTimer() const { return w.engine->runTimer; }
 };
 
 namespace {

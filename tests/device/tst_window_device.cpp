@@ -6,7 +6,15 @@
 // carry the process id, so the window lists them as it would any port. The
 // saved port names none of the machine's ports: nothing but the test's own
 // terminals is ever opened.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
 #include "../debuglines.h"
 #include "device/abstractserial.h"
@@ -35,34 +43,34 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    bool lightsOn() const { return w.lightsOn; }
-    QAction *onAction() const { return w.onAction; }
-    QAction *offAction() const { return w.offAction; }
-    QString trayTip() const { return w.trayIcon->toolTip(); }
-    QComboBox *ports() const { return w.portComboBox; }
-    QComboBox *baud() const { return w.baudRateComboBox; }
-    QComboBox *dataBits() const { return w.dataBitsComboBox; }
-    QComboBox *parity() const { return w.parityComboBox; }
-    QComboBox *stopBits() const { return w.stopBitsComboBox; }
-    QComboBox *flow() const { return w.flowControlComboBox; }
-    QCheckBox *dtr() const { return w.dtrCheckBox; }
-    QCheckBox *rts() const { return w.rtsCheckBox; }
-    QGroupBox *hardware() const { return w.hardwareGroupBox; }
-    QComboBox *modes() const { return w.modeComboBox; }
-    QSpinBox *delay() const { return w.delaySpinBox; }
-    QSpinBox *channels() const { return w.channelsSpinBox; }
-    QTimer *runTimer() const { return w.runTimer; }
-    AbstractSerial *port() const { return w.serialPort; }
+    bool lightsOn() const { return w.engine->state.lightsOn; }
+    QAction *onAction() const { return w.tray->onAction; }
+    QAction *offAction() const { return w.tray->offAction; }
+    QString trayTip() const { return w.tray->trayIcon->toolTip(); }
+    QComboBox *ports() const { return w.hardware->portComboBox; }
+    QComboBox *baud() const { return w.hardware->baudRateComboBox; }
+    QComboBox *dataBits() const { return w.hardware->dataBitsComboBox; }
+    QComboBox *parity() const { return w.hardware->parityComboBox; }
+    QComboBox *stopBits() const { return w.hardware->stopBitsComboBox; }
+    QComboBox *flow() const { return w.hardware->flowControlComboBox; }
+    QCheckBox *dtr() const { return w.hardware->dtrCheckBox; }
+    QCheckBox *rts() const { return w.hardware->rtsCheckBox; }
+    QGroupBox *hardware() const { return w.hardware->groupBox(); }
+    QComboBox *modes() const { return w.mainPanel->modeComboBox; }
+    QSpinBox *delay() const { return w.advanced->delaySpinBox; }
+    QSpinBox *channels() const { return w.advanced->channelsSpinBox; }
+    QTimer *runTimer() const { return w.engine->runTimer; }
+    AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
 
-    void open() { w.openSerialDevice(); }
-    void close() { w.closeSerialDevice(); }
-    void on() { w.on_lumivex(); }
-    void off() { w.off_lumivex(); }
+    void open() { w.engine->openOutput(); }
+    void close() { w.engine->closeOutput(); }
+    void on() { w.engine->on_lumivex(); }
+    void off() { w.engine->off_lumivex(); }
     void save() { w.saveSettings(); }
     void send(const QByteArray &frame)
     {
-        *w.frameBuffer = frame;
-        w.sendFrame();
+        if (!static_cast<SerialOutput *>(w.engine->output())->write(frame))
+            w.engine->applyLights(RunControl::portLost(w.engine->lights()));
     }
 };
 

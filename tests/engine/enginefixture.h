@@ -7,8 +7,16 @@
 #ifndef LUMIVEX_TESTS_ENGINEFIXTURE_H
 #define LUMIVEX_TESTS_ENGINEFIXTURE_H
 
-#include "app/window.h"
-#include "engine/capture.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
+#include "capture/capture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,43 +36,42 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    QByteArray frame() const { return *w.frameBuffer; }
-    void shootScreen() { w.shootScreen(); }
-    void backLight() { w.backLight(); }
-    void moodLamp() { w.moodLamp(); }
-    void zoneRecalc() { w.zoneRecalc(); }
-    void changeMode() { w.changeMode(); }
+    QByteArray frame() const { return w.engine->output()->lastFrame(); }
+    void shootScreen() { w.engine->shootScreen(); }
+    void backLight() { w.engine->backLight(); }
+    void moodLamp() { w.engine->moodLamp(); }
+    void zoneRecalc() { w.engine->zoneRecalc(); }
+    void changeMode() { w.colors->enableForMode(w.mainPanel->modeComboBox->currentIndex()); }
 
-    void setCapture(std::unique_ptr<ScreenCapture> c) { w.capture = std::move(c); }
-    const QPixmap &screenshot() const { return w.screenshot; }
-    QLabel *preview() const { return w.previewLabel; }
-    QComboBox *modes() const { return w.modeComboBox; }
-    QComboBox *screens() const { return w.screenComboBox; }
-    QSpinBox *channels() const { return w.channelsSpinBox; }
-    QCheckBox *viewZones() const { return w.viewZoneCheckBox; }
-    QCheckBox *viewGrid() const { return w.viewGridCheckBox; }
-    QSpinBox *gridStep() const { return w.gridStepSpinBox; }
-    QStandardItemModel *zones() const { return w.zoneModel; }
-    QRect zoneRect(int n) const { return w.zoneRects[n]; }
-    void setLastScreenGeometry(const QRect &g) { w.lastScreenGeometry = g; }
-    MoodLamp &mood() { return w.mood; }
-    QGroupBox *colorsGroupBox() const { return w.colorsGroupBox; }
-    QGroupBox *advancedGroupBox() const { return w.advancedGroupBox; }
-    QLabel *rate() const { return w.rateLabel; }
-    RunControl::Lights lights() const { return w.lights(); }
-    void switchOnWithoutPort() { w.applyLights(RunControl::switchedOn(w.lights())); }
-    bool runPending() const { return w.runTimer->isActive(); }
+    void setCapture(std::unique_ptr<ScreenCapture> c) { w.engine->capture = std::move(c); }
+    const QPixmap &screenshot() const { return w.engine->screenshot; }
+    QLabel *preview() const { return w.mainPanel->previewLabel; }
+    QComboBox *modes() const { return w.mainPanel->modeComboBox; }
+    QComboBox *screens() const { return w.advanced->screenComboBox; }
+    QSpinBox *channels() const { return w.advanced->channelsSpinBox; }
+    QCheckBox *viewZones() const { return w.area->viewZoneCheckBox; }
+    QCheckBox *viewGrid() const { return w.area->viewGridCheckBox; }
+    QSpinBox *gridStep() const { return w.area->gridStepSpinBox; }
+    QStandardItemModel *zones() const { return w.area->zoneModel; }
+    QRect zoneRect(int n) const { return w.engine->rects[n]; }
+    void setLastScreenGeometry(const QRect &g) { w.engine->lastScreenGeometry = g; }
+    MoodLamp &mood() { return w.engine->mood; }
+    QGroupBox *colorsGroupBox() const { return w.colors->groupBox(); }
+    QGroupBox *advancedGroupBox() const { return w.advanced->groupBox(); }
+    QLabel *rate() const { return w.advanced->rateLabel; }
+    RunControl::Lights lights() const { return w.engine->lights(); }
+    void switchOnWithoutPort() { w.engine->applyLights(RunControl::switchedOn(w.engine->lights())); }
+    bool runPending() const { return w.engine->runTimer->isActive(); }
 
     // Brightness, Saturation, Hue red, Hue green, Hue blue, Threshold.
     QList<QSlider *> sliders() const
     {
-        return {w.brightnessSlider, w.saturationSlider, w.redSlider, w.greenSlider, w.blueSlider,
-                w.thresholdSlider};
+        return {w.colors->brightnessSlider, w.colors->saturationSlider, w.colors->redSlider, w.colors->greenSlider, w.colors->blueSlider,
+                w.colors->thresholdSlider};
     }
     QList<QLabel *> valueLabels() const
     {
-        return {w.brightnessValueLabel, w.saturationValueLabel, w.redValueLabel, w.greenValueLabel,
-                w.blueValueLabel, w.thresholdValueLabel};
+        return w.colors->valueLabels();
     }
     void setColours(int bri, int sat, int hr, int hg, int hb, int threshold)
     {
@@ -77,7 +84,7 @@ public:
     {
         const int v[] = {left, top, width, height, brightness};
         for (int c = 0; c < 5; ++c)
-            w.zoneModel->setData(w.zoneModel->index(n, c), v[c]);
+            w.area->zoneModel->setData(w.area->zoneModel->index(n, c), v[c]);
     }
 };
 

@@ -6,7 +6,7 @@
 // picture: whole screens, the zones' rectangles alone, screens not at the
 // desktop's origin, rectangles past the screen's edges, resolution changes,
 // and the frames the program builds from them, window shown and hidden.
-#include "engine/capture_shm.h"
+#include "capture/capture_shm.h"
 #include "engine/zonemean.h"
 #include "tests/engine/tst_capture_display.h"
 #include "tests/engine/tst_capture_picture.h"

@@ -5,7 +5,7 @@
 //
 // The test starts an Xvfb of its own (it changes the resolution) and draws on
 // it through a connection of its own, as any other program would.
-#include "engine/capture_shm.h"
+#include "capture/capture_shm.h"
 #include "tests/engine/tst_capture_display.h"
 #include "tests/engine/tst_capture_picture.h"
 

@@ -2,7 +2,7 @@
 // its pictures and frames are still right. The offscreen platform is such a
 // place: it answers the X11 native interface but has no X connection behind
 // it, and its grab shows this process's own windows.
-#include "engine/capture_shm.h"
+#include "capture/capture_shm.h"
 #include "tests/engine/tst_capture_picture.h"
 
 #include <QApplication>

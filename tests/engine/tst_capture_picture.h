@@ -3,9 +3,17 @@
 #ifndef LUMIVEX_TST_CAPTURE_PICTURE_H
 #define LUMIVEX_TST_CAPTURE_PICTURE_H
 
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
-#include "engine/capture.h"
+#include "capture/capture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -26,39 +34,39 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    void useCapture(std::unique_ptr<ScreenCapture> c) { w.capture = std::move(c); }
-    const char *captureName() const { return w.capture->name(); }
+    void useCapture(std::unique_ptr<ScreenCapture> c) { w.engine->capture = std::move(c); }
+    const char *captureName() const { return w.engine->capture->name(); }
     QByteArray shoot()
     {
-        w.shootScreen();
-        return *w.frameBuffer;
+        w.engine->shootScreen();
+        return w.engine->output()->lastFrame();
     }
     void setZone(int n, int left, int top, int width, int height)
     {
         const int values[4] = {left, top, width, height};
         for (int c = 0; c < 4; ++c)
-            w.zoneModel->setData(w.zoneModel->index(n, c), values[c]);
-        w.zoneModel->setData(w.zoneModel->index(n, 4), 100);
+            w.area->zoneModel->setData(w.area->zoneModel->index(n, c), values[c]);
+        w.area->zoneModel->setData(w.area->zoneModel->index(n, 4), 100);
     }
-    void recalc() { w.zoneRecalc(); }
-    QRect zoneRect(int n) const { return w.zoneRects[n]; }
+    void recalc() { w.engine->zoneRecalc(); }
+    QRect zoneRect(int n) const { return w.engine->rects[n]; }
     void neutralColours()
     {
-        w.brightnessSlider->setValue(255);
-        w.saturationSlider->setValue(0);
-        w.redSlider->setValue(128);
-        w.greenSlider->setValue(128);
-        w.blueSlider->setValue(128);
-        w.thresholdSlider->setValue(0);
+        w.colors->brightnessSlider->setValue(255);
+        w.colors->saturationSlider->setValue(0);
+        w.colors->redSlider->setValue(128);
+        w.colors->greenSlider->setValue(128);
+        w.colors->blueSlider->setValue(128);
+        w.colors->thresholdSlider->setValue(0);
     }
-    void setChannels(int c) { w.channelsSpinBox->setValue(c); }
-    void setBrightness(int v) { w.brightnessSlider->setValue(v); }
+    void setChannels(int c) { w.advanced->channelsSpinBox->setValue(c); }
+    void setBrightness(int v) { w.colors->brightnessSlider->setValue(v); }
     // As if `ms` of the zone cache's safety net had gone by (negative: held off).
-    void ageZoneCache(qint64 ms) { w.zoneCache.age(ms); }
-    void setViewZones(bool on) { w.viewZoneCheckBox->setChecked(on); }
+    void ageZoneCache(qint64 ms) { w.engine->zoneCache.age(ms); }
+    void setViewZones(bool on) { w.area->viewZoneCheckBox->setChecked(on); }
     // Changes whenever the preview label is given a new picture.
-    qint64 previewKey() const { return w.previewLabel->pixmap().cacheKey(); }
-    QRect ownArea() const { return w.ownArea(QGuiApplication::primaryScreen()->geometry()); }
+    qint64 previewKey() const { return w.mainPanel->previewLabel->pixmap().cacheKey(); }
+    QRect ownArea() const { return w.engine->ownArea(QGuiApplication::primaryScreen()->geometry()); }
 };
 
 namespace {

@@ -1,7 +1,7 @@
 // The wlroots screen copy's buffers turned into the picture format the zone
 // means read: each byte order a compositor may hand out, and the ones refused;
 // and the regions asked for, for the zones' rectangles.
-#include "engine/capture_wlr.h"
+#include "capture/capture_wlr.h"
 
 #include <QtTest>
 

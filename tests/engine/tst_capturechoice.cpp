@@ -1,5 +1,5 @@
 // Which capture runs, for every session and what it offers.
-#include "engine/capturechoice.h"
+#include "capture/capturechoice.h"
 
 #include <QtTest>
 

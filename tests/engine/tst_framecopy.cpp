@@ -1,8 +1,8 @@
 // Pictures out of a screen-cast stream's memory: byte orders, padded rows,
 // crops, chunks too short to hold a frame, and which of the portal's monitors
 // is the chosen screen.
-#include "engine/capture_portal.h"
-#include "engine/framecopy.h"
+#include "capture/capture_portal.h"
+#include "capture/framecopy.h"
 
 #include <QtTest>
 

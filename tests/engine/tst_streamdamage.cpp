@@ -1,7 +1,7 @@
 // The damage a screen-cast stream sends with its frames: where its list ends,
 // the crop, collecting from frame to frame, and placing the rectangles on a
 // screen of another size than the picture.
-#include "engine/streamdamage.h"
+#include "capture/streamdamage.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

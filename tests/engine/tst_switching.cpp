@@ -4,7 +4,15 @@
 // last switch left them, one chain of runs feeds the line, a held hot key
 // switches once, and a mode chosen while the lights are on without a chain
 // starts one.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
 
 #include "../debuglines.h"
 #include "../device/testpty.h"
@@ -27,13 +35,13 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    bool lightsOn() const { return w.lightsOn; }
-    bool settling() const { return w.settling; }
-    int deepestSettle() const { return w.deepestSettle; }
-    int openings() const { return w.openings; }
-    QComboBox *modes() const { return w.modeComboBox; }
-    QTimer *runTimer() const { return w.runTimer; }
-    AbstractSerial *port() const { return w.serialPort; }
+    bool lightsOn() const { return w.engine->state.lightsOn; }
+    bool settling() const { return w.engine->settling; }
+    int deepestSettle() const { return w.engine->deepestSettle; }
+    int openings() const { return w.engine->openings; }
+    QComboBox *modes() const { return w.mainPanel->modeComboBox; }
+    QTimer *runTimer() const { return w.engine->runTimer; }
+    AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
 };
 
 namespace {

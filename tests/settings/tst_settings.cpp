@@ -5,7 +5,16 @@
 // Each test runs in a fresh working directory, where the window finds its
 // "settings.ini". Files that could switch the lights on name a port that does
 // not exist, so nothing is ever opened.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
+#include "settings/settingsstore.h"
 #include "device/portchoice.h"
 
 #include <QAction>
@@ -35,38 +44,39 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    QComboBox *modes() const { return w.modeComboBox; }
-    QComboBox *startModes() const { return w.startModeComboBox; }
-    QSlider *brightness() const { return w.brightnessSlider; }
-    QSlider *saturation() const { return w.saturationSlider; }
-    QSlider *red() const { return w.redSlider; }
-    QSlider *green() const { return w.greenSlider; }
-    QSlider *blue() const { return w.blueSlider; }
-    QSlider *threshold() const { return w.thresholdSlider; }
-    bool lightsOn() const { return w.lightsOn; }
-    QCheckBox *onWithStart() const { return w.onWithStartCheckBox; }
-    QSpinBox *delay() const { return w.delaySpinBox; }
-    QSpinBox *channels() const { return w.channelsSpinBox; }
-    QCheckBox *viewZone() const { return w.viewZoneCheckBox; }
-    QCheckBox *viewGrid() const { return w.viewGridCheckBox; }
-    QSpinBox *gridStep() const { return w.gridStepSpinBox; }
-    QLineEdit *hotkey() const { return w.hotkeyLineEdit; }
-    QLineEdit *hotkeyMode() const { return w.hotkeyModeLineEdit; }
-    QStandardItemModel *zones() const { return w.zoneModel; }
-    QComboBox *port() const { return w.portComboBox; }
-    QComboBox *baudRate() const { return w.baudRateComboBox; }
-    QComboBox *dataBits() const { return w.dataBitsComboBox; }
-    QComboBox *stopBits() const { return w.stopBitsComboBox; }
-    QComboBox *parity() const { return w.parityComboBox; }
-    QComboBox *flowControl() const { return w.flowControlComboBox; }
-    QComboBox *screen() const { return w.screenComboBox; }
-    QCheckBox *dtr() const { return w.dtrCheckBox; }
-    QCheckBox *rts() const { return w.rtsCheckBox; }
-    QSettings *settings() const { return w.settings; }
-    QByteArray *frameBuffer() const { return w.frameBuffer; }
+    QComboBox *modes() const { return w.mainPanel->modeComboBox; }
+    QComboBox *startModes() const { return w.advanced->startModeComboBox; }
+    QSlider *brightness() const { return w.colors->brightnessSlider; }
+    QSlider *saturation() const { return w.colors->saturationSlider; }
+    QSlider *red() const { return w.colors->redSlider; }
+    QSlider *green() const { return w.colors->greenSlider; }
+    QSlider *blue() const { return w.colors->blueSlider; }
+    QSlider *threshold() const { return w.colors->thresholdSlider; }
+    bool lightsOn() const { return w.engine->state.lightsOn; }
+    QCheckBox *onWithStart() const { return w.advanced->onWithStartCheckBox; }
+    QSpinBox *delay() const { return w.advanced->delaySpinBox; }
+    QSpinBox *channels() const { return w.advanced->channelsSpinBox; }
+    QCheckBox *viewZone() const { return w.area->viewZoneCheckBox; }
+    QCheckBox *viewGrid() const { return w.area->viewGridCheckBox; }
+    QSpinBox *gridStep() const { return w.area->gridStepSpinBox; }
+    QLineEdit *hotkey() const { return w.advanced->hotkeyLineEdit; }
+    QLineEdit *hotkeyMode() const { return w.advanced->hotkeyModeLineEdit; }
+    QStandardItemModel *zones() const { return w.area->zoneModel; }
+    QComboBox *port() const { return w.hardware->portComboBox; }
+    QComboBox *baudRate() const { return w.hardware->baudRateComboBox; }
+    QComboBox *dataBits() const { return w.hardware->dataBitsComboBox; }
+    QComboBox *stopBits() const { return w.hardware->stopBitsComboBox; }
+    QComboBox *parity() const { return w.hardware->parityComboBox; }
+    QComboBox *flowControl() const { return w.hardware->flowControlComboBox; }
+    QComboBox *screen() const { return w.advanced->screenComboBox; }
+    QCheckBox *dtr() const { return w.hardware->dtrCheckBox; }
+    QCheckBox *rts() const { return w.hardware->rtsCheckBox; }
+    QSettings *settings() const { return w.store->file(); }
+    // The frame lives in the output, made with the engine before loading.
+    LightOutput *frameBuffer() const { return w.engine->output(); }
 
-    QVariant zone(int row, int column) const { return w.zoneModel->data(w.zoneModel->index(row, column)); }
-    void setZone(int row, int column, int value) { w.zoneModel->setData(w.zoneModel->index(row, column), value); }
+    QVariant zone(int row, int column) const { return w.area->zoneModel->data(w.area->zoneModel->index(row, column)); }
+    void setZone(int row, int column, int value) { w.area->zoneModel->setData(w.area->zoneModel->index(row, column), value); }
 
     QComboBox *combo(const QString &key) const
     {
@@ -97,8 +107,8 @@ public:
     void saveColorSettings() { w.saveColorSettings(); }
     void saveSettings() { w.saveSettings(); }
     void zoneSaveSettings() { w.zoneSaveSettings(); }
-    void switchMode() { w.switchMode(); }
-    QAction *quit() const { return w.quitAction; }
+    void switchMode() { w.engine->switchMode(); }
+    QAction *quit() const { return w.tray->quitAction; }
 };
 
 namespace {

@@ -11,7 +11,16 @@
 // Where no tmpfs can be mounted, the full disk is stood in for by a file-size
 // limit (RLIMIT_FSIZE): the writes fail as real writes, though the reason is
 // then the general one.
-#include "app/window.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
+#include "settings/settingsstore.h"
 
 #include "../debuglines.h"
 
@@ -47,13 +56,13 @@ public:
     explicit WindowProbe(Window &w) : w(w) {}
     Window &w;
 
-    QSlider *brightness() const { return w.brightnessSlider; }
-    QSpinBox *delay() const { return w.delaySpinBox; }
-    QSpinBox *channels() const { return w.channelsSpinBox; }
+    QSlider *brightness() const { return w.colors->brightnessSlider; }
+    QSpinBox *delay() const { return w.advanced->delaySpinBox; }
+    QSpinBox *channels() const { return w.advanced->channelsSpinBox; }
     QPushButton *apply() const { return w.applyButton; }
-    QPushButton *zoneApply() const { return w.zoneApplyButton; }
-    QStandardItemModel *zones() const { return w.zoneModel; }
-    QSettings *settings() const { return w.settings; }
+    QPushButton *zoneApply() const { return w.area->zoneApplyButton; }
+    QStandardItemModel *zones() const { return w.area->zoneModel; }
+    QSettings *settings() const { return w.store->file(); }
 };
 
 namespace {

@@ -4,7 +4,7 @@
 // copy is at hand. At scale 2 the viewer paints each of the screen's pixels
 // as a 2 x 2 block of the output's, so the copy averaged down to the screen's
 // pixels is still exactly the known picture.
-#include "engine/capture_wlr.h"
+#include "capture/capture_wlr.h"
 #include "tests/wayland/pattern.h"
 
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 // sends damage lists (GNOME's mutter 43 sends none); the capture reads it
 // through PortalScreenCapture::useStream(), the seam that stands in for the
 // portal handing out the compositor's stream.
-#include "engine/capture_portal.h"
+#include "capture/capture_portal.h"
 #include "engine/zonecache.h"
 #include "engine/zonemean.h"
 

@@ -9,8 +9,8 @@
 // MEANS.txt holds one zone a line: "left top width height r g b".
 // EXPECTED-BACKEND is the capture createBest() must choose ("gdi" under wine,
 // which offers no Desktop Duplication).
-#include "engine/win32capture.h"
-#include "engine/zonesum.h"
+#include "capture/win32capture.h"
+#include "capture/zonesum.h"
 
 #include <cstdint>
 #include <cstdio>

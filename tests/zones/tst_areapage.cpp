@@ -1,7 +1,15 @@
 // The Area tab: the zone table with its headers and spin-box editor, the
 // preview switches, and the rectangles that "Apply" and the screen rebuild.
-#include "app/window.h"
-#include "zones/spinboxdelegate.h"
+#include "views/window.h"
+#include "engine/lightengine.h"
+#include "outputs/serialoutput.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
+#include "views/spinboxdelegate.h"
 #include "zones/zonegeometry.h"
 
 #include <QApplication>
@@ -28,17 +36,17 @@ public:
     Window &w;
 
     QWidget *areaPage() const { return w.areaPage; }
-    QStandardItemModel *zones() const { return w.zoneModel; }
+    QStandardItemModel *zones() const { return w.area->zoneModel; }
     QTableView *view() const { return w.areaPage->findChild<QTableView *>(); }
-    QPushButton *apply() const { return w.zoneApplyButton; }
-    QCheckBox *viewZones() const { return w.viewZoneCheckBox; }
-    QCheckBox *viewGrid() const { return w.viewGridCheckBox; }
-    QSpinBox *gridStep() const { return w.gridStepSpinBox; }
+    QPushButton *apply() const { return w.area->zoneApplyButton; }
+    QCheckBox *viewZones() const { return w.area->viewZoneCheckBox; }
+    QCheckBox *viewGrid() const { return w.area->viewGridCheckBox; }
+    QSpinBox *gridStep() const { return w.area->gridStepSpinBox; }
     QTabWidget *tabs() const { return w.tabWidget; }
-    QRect zoneRect(int n) const { return w.zoneRects[n]; }
-    QRect lastScreenGeometry() const { return w.lastScreenGeometry; }
-    int zoneValue(int row, int column) const { return w.zoneValue(row, column); }
-    void zoneRecalc() { w.zoneRecalc(); }
+    QRect zoneRect(int n) const { return w.engine->rects[n]; }
+    QRect lastScreenGeometry() const { return w.engine->lastScreenGeometry; }
+    int zoneValue(int row, int column) const { return w.area->zoneValue(row, column); }
+    void zoneRecalc() { w.engine->zoneRecalc(); }
 };
 
 class TestAreaPage : public QObject

@@ -1,0 +1,257 @@
+// Construction, switching the lights and the mode, the refresh loop's chain,
+// and the output's opening, settling and loss.
+#include "engine/lightengine.h"
+
+#include "capture/capture.h"
+#include "device/deviceframe.h"
+#include "outputs/serialoutput.h"
+#include "settings/choices.h"
+#include "settings/settings.h"
+
+#include <QEventLoop>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdlib>
+
+using namespace RunControl;
+
+LightEngine::LightEngine(Settings &settings, QObject *parent)
+    : QObject(parent)
+    , settings(settings)
+{
+    rects.fill(QRect());
+
+    // The mood lamp draws from the generator seeded with the seconds since midnight.
+    std::srand(static_cast<unsigned>(QTime(0, 0).secsTo(QTime::currentTime())));
+
+    // The output lives as long as the engine, from the program's first steps on.
+    out = std::make_unique<SerialOutput>();
+    connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
+
+    runTimer = new QTimer(this);
+    runTimer->setSingleShot(true);
+    connect(runTimer, &QTimer::timeout, this, [this] { runProducer(scheduledMode); });
+    capture = ScreenCapture::createDefault();
+}
+
+LightEngine::~LightEngine() = default;
+
+int LightEngine::mode() const
+{
+    return settings.workMode;
+}
+
+QString LightEngine::failure() const
+{
+    return out->failure();
+}
+
+bool LightEngine::runPending() const
+{
+    return runTimer->isActive();
+}
+
+void LightEngine::setViewShown(bool shown)
+{
+    viewShown = shown;
+}
+
+bool LightEngine::startLights()
+{
+    const bool on = settings.onLumivex;
+    state.lightsOn = on;
+    state.onActionEnabled = !on;
+    state.offActionEnabled = on;
+    emit actionsChanged(!on, on);
+    state.trayIcon = on ? TrayOn : TrayOff;
+    emit trayIconChanged(state.trayIcon);
+    if (!on)
+        return true;
+    openOutput();
+    return applyHeldSwitch();
+}
+
+void LightEngine::firstRun()
+{
+    screenshot = QPixmap();
+    shootScreen();
+}
+
+// In the order switching does it: the tray picture, the menu, then the flag.
+void LightEngine::applyLights(const Lights &next)
+{
+    const bool newPicture = next.trayIcon != state.trayIcon;
+    state.trayIcon = next.trayIcon;
+    if (newPicture)
+        emit trayIconChanged(next.trayIcon);
+    state.onActionEnabled = next.onActionEnabled;
+    state.offActionEnabled = next.offActionEnabled;
+    emit actionsChanged(next.onActionEnabled, next.offActionEnabled);
+    state.lightsOn = next.lightsOn;
+}
+
+// During the wait after an opening the switches below only note what the
+// user wants; the opening applies the last wish when the wait is over.
+void LightEngine::on_lumivex()
+{
+    if (settling) {
+        lightsWanted = true;
+        return;
+    }
+    applyLights(switchedOn(lights()));
+    lightsWanted = true;
+    openOutput();
+    if (!applyHeldSwitch())
+        return;
+    // The chain's first run. If the lights were switched off during the wait,
+    // it is the run still pending after that: it sends its frame and closes
+    // the output.
+    runProducer(settings.workMode);
+}
+
+void LightEngine::off_lumivex()
+{
+    if (settling) {
+        lightsWanted = false;
+        return;
+    }
+    // The pending run still fires once, sends its frame and then closes the output.
+    applyLights(switchedOff(lights()));
+}
+
+void LightEngine::switchLumivex()
+{
+    const bool on = settling ? lightsWanted : state.lightsOn;
+    if (on)
+        off_lumivex();
+    else
+        on_lumivex();
+}
+
+void LightEngine::switchMode()
+{
+    setMode(nextMode(settings.workMode, Choices::ModeCount));
+}
+
+// A mode chosen while the lights are on and no run is pending (there was no
+// mode, so the chain ended) starts the chain again; with a run pending the
+// next scheduling picks the new mode up, so there is never a second chain.
+void LightEngine::setMode(int mode)
+{
+    if (mode == settings.workMode)
+        return;
+    settings.workMode = mode;
+    emit modeChanged(mode);
+    if (state.lightsOn && !settling && !runTimer->isActive())
+        runProducer(settings.workMode);
+}
+
+void LightEngine::runProducer(int mode)
+{
+    switch (mode) {
+    case ModeLumivex:
+        shootScreen();
+        break;
+    case ModeBacklight:
+        backLight();
+        break;
+    case ModeMoodLamp:
+        moodLamp();
+        break;
+    default:
+        break;
+    }
+}
+
+void LightEngine::sendFrame()
+{
+    // A failed write closes the output and stops the lights through its lost().
+    if (out->send(colours))
+        return;
+    // The frame is dropped and the lights stop, with the error picture if they were on.
+    applyLights(portLost(lights()));
+}
+
+void LightEngine::updateRefreshRate(double elapsedMs)
+{
+    emit rateChanged(rateText(elapsedMs, settings.delay));
+}
+
+void LightEngine::scheduleNext()
+{
+    const int mode = settings.workMode;
+    switch (afterRun(state.lightsOn, mode)) {
+    case AfterRun::ClosePort:
+        runTimer->stop();
+        closeOutput();
+        break;
+    case AfterRun::EndChain:
+        runTimer->stop();
+        break;
+    case AfterRun::Schedule:
+        // Restarting the one timer replaces any run still pending, so switching
+        // off and on quickly never leaves two chains running side by side.
+        scheduledMode = mode;
+        runTimer->start(settings.delay);
+        break;
+    }
+}
+
+void LightEngine::openOutput()
+{
+    if (out->isOpen())
+        return;
+    if (!out->open(settings)) {
+        // The error picture, its tooltip naming what failed; nothing else changes.
+        state = openFailed(state);
+        emit trayIconChanged(state.trayIcon);
+        return;
+    }
+
+    ++openings;
+
+    // Controllers that reset when the port opens need a moment before the
+    // first frame. The event loop keeps running meanwhile, but switching the
+    // lights only notes the wish (see on_lumivex()), so this wait never runs
+    // inside another. No run of an earlier chain writes into the settling
+    // output: the caller starts the chain afresh afterwards.
+    runTimer->stop();
+    settling = true;
+    lightsWanted = state.lightsOn;
+    ++settleDepth;
+    deepestSettle = qMax(deepestSettle, settleDepth);
+    QEventLoop wait;
+    QTimer::singleShot(out->settleMs(), &wait, &QEventLoop::quit);
+    wait.exec();
+    --settleDepth;
+    settling = false;
+}
+
+// After the wait that follows an opening: the lights take the state of the
+// last switch made during it. False when that was switching on again after
+// the device went away meanwhile; that switching-on has then run everything.
+bool LightEngine::applyHeldSwitch()
+{
+    if (state.lightsOn && !lightsWanted) {
+        off_lumivex();
+    } else if (!state.lightsOn && lightsWanted) {
+        on_lumivex();
+        return false;
+    }
+    return true;
+}
+
+void LightEngine::closeOutput()
+{
+    out->close();
+}
+
+// The output has already closed itself. Stop the lights as a frame that finds
+// it closed does: nothing more is written, "On lumivex" is offered again, and
+// the tray shows the error until the lights are next switched.
+void LightEngine::onOutputLost()
+{
+    applyLights(portLost(lights()));
+    lightsWanted = false;
+}

@@ -1,0 +1,191 @@
+// The light engine: switching the lights, the refresh loop and the three
+// producers of frames, without a widget.
+//
+// It reads the settings value (settings/settings.h) afresh at every run, so a
+// control's change shows in the next frame; it owns the output, the screen
+// capture, the zones' rectangles and their cache, the mood lamp and the
+// preview picture. What the window and the tray show it tells by signals.
+//
+// Everything runs on the GUI thread. The refresh loop is one chain of runs
+// on one single-shot timer: a producer builds one frame of colours, hands it
+// to the output, tells the rate and the preview, and scheduleNext() arms the
+// timer for the producer of the mode current then, or, once the lights are
+// off, closes the output and ends the chain.
+#ifndef LUMIVEX_LIGHTENGINE_H
+#define LUMIVEX_LIGHTENGINE_H
+
+#include "engine/colormath.h"
+#include "engine/moodlamp.h"
+#include "engine/runcontrol.h"
+#include "engine/zonecache.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class LightOutput;
+class QTimer;
+class ScreenCapture;
+struct Settings;
+
+class LightEngine : public QObject
+{
+    Q_OBJECT
+    // Seams into the engine's internals; defined only by tests and benchmarks.
+    friend class EngineProbe;
+    friend class WindowProbe;
+
+public:
+    static constexpr int ZoneCount = 14;
+
+    // `settings` outlives the engine; its values are read at every run.
+    explicit LightEngine(Settings &settings, QObject *parent = nullptr);
+    ~LightEngine() override;
+
+    // At start, once the settings are loaded: the lights as the settings say,
+    // opening the output when they start on. False when a switching-on during
+    // the wait after opening has already run the first producer.
+    bool startLights();
+    // The first run after start: the screen producer, which starts the chain
+    // when the lights are on.
+    void firstRun();
+
+    // Whether someone looks at the preview: only then is the picture kept
+    // whole and painted.
+    void setViewShown(bool shown);
+
+    RunControl::Lights lights() const { return state; }
+    bool lightsOn() const { return state.lightsOn; }
+    int mode() const;
+    // Why the output last failed, for the error state's tooltip.
+    QString failure() const;
+    LightOutput *output() const { return out.get(); }
+    // The last picture: the screen with its painted zones and grid, or the
+    // swatch of the plain modes.
+    const QPixmap &preview() const { return screenshot; }
+    const std::array<QRect, ZoneCount> &zoneRects() const { return rects; }
+    bool runPending() const;
+    bool isSettling() const { return settling; }
+
+    // Where the view's own window is, in the desktop's coordinates: its own
+    // repainting is no change for the preview. Without it every drawing is.
+    void setViewFrame(std::function<QRect()> frame) { viewFrame = std::move(frame); }
+    // The view's window in the coordinates of the screen at `screenGeometry`.
+    QRect ownArea(const QRect &screenGeometry) const;
+
+    // Opens the output (with its settling wait) unless it is open, and closes it.
+    void openOutput();
+    void closeOutput();
+
+public slots:
+    void on_lumivex();
+    void off_lumivex();
+    void switchLumivex();
+    // The next light mode: 0, 1, 2, 0, ...
+    void switchMode();
+    // A mode chosen (in the window's list): taken on at the next run, or at
+    // once when the chain had ended for want of a mode.
+    void setMode(int mode);
+
+    void shootScreen();
+    void backLight();
+    void moodLamp();
+    // The zones' rectangles from the zone table and the chosen screen.
+    void zoneRecalc();
+
+signals:
+    // The tray's picture: 1 off, 2 on, 3 error (the tooltip then adds failure()).
+    void trayIconChanged(int icon);
+    // Which of "On lumivex" and "Off lumivex" the tray menu offers.
+    void actionsChanged(bool onEnabled, bool offEnabled);
+    void modeChanged(int mode);
+    // The rate reached, in hertz, as text.
+    void rateChanged(const QString &text);
+    // A preview picture, at the screen's size (the view scales it), with the
+    // grid's step on it (0: none); the same picture again when nothing new was
+    // grabbed, for a view whose size changed.
+    void previewChanged(const QPixmap &picture, int grid);
+    // The plain modes' 10 × 10 swatch of the colour sent.
+    void swatchChanged(const QPixmap &swatch);
+
+private:
+    void runProducer(int mode);
+    void sendFrame();
+    void updateRefreshRate(double elapsedMs);
+    void scheduleNext();
+    // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
+    // and the grid goes on it.
+    void updatePreview(bool newPicture);
+    // The grid's step on the preview, 0 without the grid.
+    int previewGridStep() const;
+    ColorMath::Sliders colourSliders() const;
+    // Corrects the zone's average colour, adds it to the frame and paints it
+    // on the preview's picture when asked to.
+    void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
+    void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
+    void showSwatch(ColorMath::Rgb colour);
+    void applyLights(const RunControl::Lights &next);
+    bool applyHeldSwitch();
+    void onOutputLost();
+
+    Settings &settings;
+    std::unique_ptr<LightOutput> out;
+    RunControl::Lights state;
+    bool viewShown = false;
+
+    // One frame of colours, one per zone, reused from run to run.
+    QVector<ColorMath::Rgb> colours;
+
+    // The one timer of the refresh loop. Every scheduling restarts it, so a
+    // run started directly (switching on) replaces a pending one: only one
+    // chain of runs ever exists.
+    QTimer *runTimer = nullptr;
+    int scheduledMode = -1;  // producer the pending run calls
+
+    // The wait after an opening, when the device settles: switches that come
+    // meanwhile only set `lightsWanted`, and the last one is applied when the
+    // wait is over, so no second opening or wait starts inside it.
+    bool settling = false;
+    bool lightsWanted = false;
+    int settleDepth = 0;    // waits running now; never more than one
+    int deepestSettle = 0;  // the most that ever ran at once, for the tests
+    int openings = 0;       // successful openings, for the tests
+
+    std::array<QRect, ZoneCount> rects;
+    QRect lastScreenGeometry{0, 0, 0, 0};
+
+    // Where the screen picture comes from; see capture/capture.h.
+    std::unique_ptr<ScreenCapture> capture;
+    // The last grab, reused from run to run; zones are sampled (and painted)
+    // here and it becomes `screenshot` only while the preview is shown.
+    QImage grabImage;
+    QPixmap screenshot;
+    // The zones' rectangles clipped to the screen, for a capture that only
+    // needs those while nobody looks at the picture.
+    QVector<QRect> grabRectList;
+    QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
+    // `screenshot` holds the whole screen as it was after the last drawing
+    // outside the view's window, no zone painted on it (the window was shown
+    // all along since the last whole grab).
+    bool grabWhole = false;
+    // The grid's step on the last picture handed to the view (0: none, -1:
+    // no picture yet).
+    int previewGrid = -1;
+    std::function<QRect()> viewFrame;
+    // The zone means of the last runs, and the clock of its safety net.
+    ZoneCache zoneCache;
+    QElapsedTimer captureClock;
+
+    // Mood lamp colour, kept across mode changes and switching off and on.
+    MoodLamp mood;
+};
+
+#endif

@@ -1,0 +1,159 @@
+// The screen-following mode: grab the chosen screen, average each active
+// zone, correct its colour and send one colour per zone.
+#include "engine/lightengine.h"
+
+#include "capture/capture.h"
+#include "device/deviceframe.h"
+#include "engine/zonemean.h"
+#include "settings/settings.h"
+#include "zones/zonegeometry.h"
+
+#include <QColor>
+#include <QPainter>
+
+ColorMath::Sliders LightEngine::colourSliders() const
+{
+    ColorMath::Sliders s;
+    s.brightness = settings.brightness;
+    s.saturation = settings.saturation;
+    s.red = settings.red;
+    s.green = settings.green;
+    s.blue = settings.blue;
+    s.threshold = settings.threshold;
+    return s;
+}
+
+void LightEngine::zoneRecalc()
+{
+    const QRect g = ZoneGeometry::screenGeometry(settings.screen);
+    lastScreenGeometry = g;
+    for (int n = 0; n < ZoneCount; ++n) {
+        const auto &z = settings.zones[std::size_t(n)];
+        rects[std::size_t(n)] = ZoneGeometry::zoneRect(g.width(), g.height(), z[0], z[1], z[2], z[3]);
+    }
+}
+
+void LightEngine::shootScreen()
+{
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+
+    const int screenNumber = settings.screen;
+    const QRect g = ZoneGeometry::screenGeometry(screenNumber);
+    // The rectangles are rebuilt before the grab (not after it) because a
+    // capture of the zones alone needs them; the grab itself does not use them.
+    if (g != lastScreenGeometry)
+        zoneRecalc();
+
+    // Zone 0 always, zone n ≥ 1 while Channels > 3n: one zone per triplet.
+    const int zones = qBound(1, DeviceFrame::tripletCount(settings.channels), int(ZoneCount));
+    const bool shown = viewShown;
+    // Zones painted on the preview change what the later zones average, so
+    // such a run sums every zone and keeps none of the means.
+    const bool painted = shown && settings.viewZoneOnPreview;
+
+    // Only the zones drawn on since the last run need new sums; the others
+    // have the means they had (see engine/zonecache.h).
+    if (!captureClock.isValid())
+        captureClock.start();
+    ZoneCache::watchedAreas(rects.data(), zones, g.size(), shown, watchedAreaList);
+    capture->watchAreas(screenNumber, g, watchedAreaList);
+    const ScreenChanges changes = capture->changes(screenNumber, g);
+    if (painted)
+        zoneCache.drop();
+    const ZoneCache::Plan plan =
+        zoneCache.plan(screenNumber, g, rects.data(), zones, changes, captureClock.elapsed());
+
+    // The preview shows the whole screen, and only drawing outside this
+    // window makes that picture out of date. The window's own repainting (the
+    // preview, the rate label) shows on the screen too, and counted as a
+    // change it would make every run a whole capture that repaints the
+    // preview again; the picture in the preview therefore shows this window
+    // as it was at the last whole capture. The zones still see it as it is
+    // now: they are planned from every change, the window's included. A
+    // grid changed since the last picture needs a new one to be drawn on.
+    // The safety net's full runs capture the zones alone: a whole capture
+    // and a scaling of the preview every two seconds made those frames late,
+    // and the preview follows the next drawing reported anyway.
+    const bool whole = shown
+        && (painted || !grabWhole || (plan.full && !plan.safetyNet)
+            || screenshot.size() != g.size()
+            || previewGridStep() != previewGrid
+            || ZoneCache::drawnOutside(changes, g.size(), ownArea(g)));
+    bool grabbed = true;
+    if (whole) {
+        grabbed = capture->grabScreen(screenNumber, g, grabImage);
+        grabWhole = grabbed;
+    } else if (plan.recompute) {
+        // Only the pixels of the zones to sum again are needed. The picture
+        // may be the capture's own memory: it is only read here.
+        grabRectList.clear();
+        for (int n = 0; n < zones; ++n) {
+            if (!plan.needs(n))
+                continue;
+            const QRect r = ZoneCache::sampledArea(rects[std::size_t(n)], g.size());
+            if (!r.isEmpty())
+                grabRectList.append(r);
+        }
+        grabbed = capture->grabRects(screenNumber, g, grabRectList, grabImage);
+    }
+    // Drawing outside the zones goes unreported while nobody looks: the
+    // preview needs a whole capture once it is shown again.
+    if (!shown)
+        grabWhole = false;
+    const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
+    if (status != ScreenCapture::Status::Ready) {
+        // No picture: none yet (the capture is being set up), and the lights
+        // keep their colours, or none to be had, the error state, as for a
+        // port that went away; the chain then ends.
+        if (status == ScreenCapture::Status::Failed)
+            applyLights(RunControl::portLost(lights()));
+        // What the capture told of changes was used up: sum everything next time.
+        zoneCache.drop();
+        scheduleNext();
+        return;
+    }
+
+    colours.clear();
+    for (int n = 0; n < zones; ++n) {
+        // A failed grab leaves no picture: every zone black, as without a cache.
+        ColorMath::Rgb average;
+        if (plan.needs(n) || !grabbed) {
+            average = ZoneMean::mean(grabImage, rects[std::size_t(n)]);
+            zoneCache.store(n, average);
+        } else {
+            average = zoneCache.mean(n);
+        }
+        zoneColor(rects[std::size_t(n)], settings.zoneBrightness(n), average);
+    }
+    if (painted)
+        grabWhole = false;
+    if (painted || !grabbed)
+        zoneCache.drop();
+
+    if (whole)
+        screenshot = QPixmap::fromImage(grabImage);
+
+    sendFrame();
+    updateRefreshRate(double(stopwatch.elapsed()));
+    updatePreview(whole);
+    scheduleNext();
+}
+
+QRect LightEngine::ownArea(const QRect &screenGeometry) const
+{
+    return viewFrame ? viewFrame().translated(-screenGeometry.topLeft()) : QRect();
+}
+
+void LightEngine::zoneColor(QRect rect, int zb, ColorMath::Rgb average)
+{
+    const ColorMath::Rgb out = ColorMath::correctZone(average, colourSliders(), zb);
+    colours.append(out);
+
+    // Painted on the picture the later zones are sampled from, so a zone that
+    // overlaps an earlier one averages over the earlier one's colour.
+    if (viewShown && settings.viewZoneOnPreview && !grabImage.isNull()) {
+        QPainter painter(&grabImage);
+        painter.fillRect(rect, QColor(out.r, out.g, out.b));
+    }
+}

@@ -1,0 +1,53 @@
+// Where the lights' colours go. The engine hands an output one frame of
+// colours per run, one colour per zone in the zones' order; the output turns
+// them into its device's bytes and sends them without waiting. Each kind of
+// output (the serial port's frame is the first) is a file of its own behind
+// this interface.
+#ifndef LUMIVEX_LIGHTOUTPUT_H
+#define LUMIVEX_LIGHTOUTPUT_H
+
+#include "capture/rgb.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+struct Settings;
+
+class LightOutput : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Opens the device with the settings' parameters, reporting on the debug
+    // channel. False when it cannot be opened: failure() says why. An open
+    // output stays as it is.
+    virtual bool open(const Settings &settings) = 0;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+
+    // How long the device needs after opening before the first frame makes
+    // sense (a controller that resets when its port opens); the engine waits
+    // that long, handling switches meanwhile.
+    virtual int settleMs() const = 0;
+
+    // Builds the frame of `colours` and sends it. False when the output is
+    // not open: the frame is dropped.
+    virtual bool send(const QVector<ColorMath::Rgb> &colours) = 0;
+
+    // The bytes of the last frame built, sent or not.
+    virtual QByteArray lastFrame() const = 0;
+
+    // Why the last opening failed, or why the device was lost, in words for
+    // the tray's tooltip; empty while nothing has failed since it last opened.
+    virtual QString failure() const = 0;
+
+signals:
+    // The device went away while open; the output has already closed.
+    void lost();
+};
+
+#endif

@@ -1,0 +1,66 @@
+// Every setting of the program as one plain value. Loading fills it
+// (settings/settingsstore.h), the controls of the window show it and change it
+// at once, the light engine reads it at every run, and saving writes it.
+//
+// Values are always what a control could show: loading brings numbers into
+// the controls' ranges and texts onto the controls' items (settings/choices.h),
+// so the engine never meets a value the window would not have let through.
+#ifndef LUMIVEX_SETTINGS_H
+#define LUMIVEX_SETTINGS_H
+
+#include <QString>
+
+#include <array>
+
+struct Settings
+{
+    static constexpr int ZoneCount = 14;
+    static constexpr int ZoneColumns = 5;  // left, top, width, height (percent), brightness
+
+    // Main tab. Light mode and start mode are item positions: 0 the
+    // screen-following mode, 1 Backlight, 2 Mood lamp (start mode 3: the last
+    // mode); -1 for none, as a combo without a current item.
+    int workMode = 0;
+    int brightness = 192;
+    int saturation = 96;
+    int red = 128;
+    int green = 128;
+    int blue = 128;
+    int threshold = 0;
+
+    // Area tab. Zone cells take any integer; the editor's limits apply only
+    // to editing.
+    std::array<std::array<int, ZoneColumns>, ZoneCount> zones{};
+    bool viewZoneOnPreview = false;
+    bool viewGridOnPreview = false;
+    int stepGrid = 5;
+
+    // Advanced tab.
+    bool onLumivex = false;  // the lights start on with the program
+    int startMode = 0;
+    int screen = 0;          // screen number; -1 none
+    int delay = 40;          // ms between runs
+    int channels = 24;
+    QString hotkey;
+    QString hotkeyMode;
+
+    // Hardware panel. The port chosen (by the user or the file): it stays
+    // chosen while it is unplugged, and is what saving stores.
+    QString comPort;
+    // Not stored: the chosen port while the port list (or the user) offers
+    // it, empty otherwise. Switching on opens this one.
+    QString currentPort;
+    // Positions in the lists of settings/choices.h; -1 for none (the port
+    // then keeps its own value, and the flow control is refused).
+    int baudRate = -1;
+    int dataBits = -1;
+    int stopBits = -1;
+    int parity = -1;
+    int flowControl = -1;
+    bool dtr = false;
+    bool rts = false;
+
+    int zoneBrightness(int zone) const { return zones[std::size_t(zone)][ZoneColumns - 1]; }
+};
+
+#endif

@@ -1,0 +1,59 @@
+// "settings.ini" and the settings value: loading fills a value from the file,
+// the three saves write the parts of a value that one user action stores
+// (the colour sliders and the mode, the Area tab, the Advanced tab).
+//
+// A file that cannot be read or written is told once through problem(); the
+// value stays in effect, and every later save tries again with all that is
+// not stored yet. The message comes again only after a save got through.
+#ifndef LUMIVEX_SETTINGSSTORE_H
+#define LUMIVEX_SETTINGSSTORE_H
+
+#include "settings/settings.h"
+
+#include <QObject>
+#include <QString>
+
+class QSettings;
+
+class SettingsStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsStore(const QString &fileName, QObject *parent = nullptr);
+    ~SettingsStore() override;
+
+    QString fileName() const;
+    // The settings object itself (a fresh one after a failed save).
+    QSettings *file() const { return settings; }
+
+    // Every key, each brought to what its control can show. A file naming no
+    // port leaves `comPort` empty: the port a first start offers then stays.
+    // Reads only: the file stays as it is.
+    Settings load();
+
+    void saveColours(const Settings &s);
+    void saveAdvanced(const Settings &s);
+    void saveZones(const Settings &s);
+
+    // Tells a problem met while loading, once the user can hear of it.
+    void tellLoadProblem();
+
+signals:
+    // `problem` is a SettingsCheck::Problem; `reading`: met while loading.
+    void problem(bool reading, int problem, const QString &fileName);
+
+private:
+    void store();
+    void tell(bool reading, int problem);
+
+    QSettings *settings = nullptr;
+    // The settings object keeps the first error it met for good; after a
+    // failure the next save goes through a fresh one (see store()).
+    bool stale = false;
+    // A problem with the file has been told and no save has succeeded since.
+    bool problemTold = false;
+    int problemOnLoad = 0;  // SettingsCheck::Problem met while loading
+};
+
+#endif

@@ -1,0 +1,125 @@
+#include "views/colorspanel.h"
+
+#include "settings/settings.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+QSlider *newColourSlider(const char *objectName)
+{
+    auto *slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 255);
+    slider->setObjectName(QLatin1String(objectName));
+    return slider;
+}
+} // namespace
+
+ColorsPanel::ColorsPanel(Settings &settings, QObject *parent)
+    : QObject(parent)
+{
+    box = new QGroupBox(tr("Colors settings"));
+
+    thresholdValueLabel = new QLabel(QStringLiteral("0"));
+    brightnessValueLabel = new QLabel(QStringLiteral("0"));
+    saturationValueLabel = new QLabel(QStringLiteral("0"));
+    redValueLabel = new QLabel(QStringLiteral("0"));
+    greenValueLabel = new QLabel(QStringLiteral("0"));
+    blueValueLabel = new QLabel(QStringLiteral("0"));
+
+    brightnessSlider = newColourSlider("brightnessSlider");
+    saturationSlider = newColourSlider("saturationSlider");
+    redSlider = newColourSlider("redSlider");
+    greenSlider = newColourSlider("greenSlider");
+    blueSlider = newColourSlider("blueSlider");
+    thresholdSlider = newColourSlider("thresholdSlider");
+
+    auto *grid = new QGridLayout;
+    const struct
+    {
+        int row;
+        QString name;
+        QSlider *slider;
+        QLabel *value;
+        int Settings::*setting;
+    } rows[] = {
+        {0, tr("Brightness"), brightnessSlider, brightnessValueLabel, &Settings::brightness},
+        {1, tr("Saturation"), saturationSlider, saturationValueLabel, &Settings::saturation},
+        {2, tr("Hue red"), redSlider, redValueLabel, &Settings::red},
+        {3, tr("Hue green"), greenSlider, greenValueLabel, &Settings::green},
+        {4, tr("Hue blue"), blueSlider, blueValueLabel, &Settings::blue},
+        // row 5 stays empty so that the threshold stands apart
+        {6, tr("Threshold"), thresholdSlider, thresholdValueLabel, &Settings::threshold},
+    };
+    for (const auto &r : rows) {
+        grid->addWidget(new QLabel(r.name), r.row, 0);
+        grid->addWidget(r.slider, r.row, 1);
+        grid->addWidget(r.value, r.row, 2);
+        connect(r.slider, SIGNAL(valueChanged(int)), r.value, SLOT(setNum(int)));
+        int Settings::*setting = r.setting;
+        connect(r.slider, &QSlider::valueChanged, this, [&settings, setting](int v) { settings.*setting = v; });
+    }
+    grid->setColumnMinimumWidth(2, 20);
+    box->setLayout(grid);
+}
+
+void ColorsPanel::show(const Settings &s)
+{
+    brightnessSlider->setValue(s.brightness);
+    saturationSlider->setValue(s.saturation);
+    redSlider->setValue(s.red);
+    greenSlider->setValue(s.green);
+    blueSlider->setValue(s.blue);
+    thresholdSlider->setValue(s.threshold);
+}
+
+void ColorsPanel::storeWith(const std::function<void()> &save)
+{
+    for (QSlider *slider : sliders())
+        connect(slider, &QSlider::sliderReleased, this, save);
+    for (QSlider *slider : sliders()) {
+        connect(slider, &QSlider::valueChanged, this, [slider, save] {
+            if (!slider->isSliderDown())
+                save();
+        });
+    }
+}
+
+void ColorsPanel::enableForMode(int mode)
+{
+    bool threshold, brightSat, hues;
+    switch (mode) {
+    case 0:
+        threshold = brightSat = hues = true;
+        break;
+    case 1:
+        threshold = false;
+        brightSat = hues = true;
+        break;
+    case 2:
+        threshold = hues = false;
+        brightSat = true;
+        break;
+    default:
+        return;
+    }
+    thresholdSlider->setEnabled(threshold);
+    brightnessSlider->setEnabled(brightSat);
+    saturationSlider->setEnabled(brightSat);
+    redSlider->setEnabled(hues);
+    greenSlider->setEnabled(hues);
+    blueSlider->setEnabled(hues);
+}
+
+QList<QSlider *> ColorsPanel::sliders() const
+{
+    return {brightnessSlider, saturationSlider, redSlider, greenSlider, blueSlider, thresholdSlider};
+}
+
+QList<QLabel *> ColorsPanel::valueLabels() const
+{
+    return {brightnessValueLabel, saturationValueLabel, redValueLabel, greenValueLabel, blueValueLabel,
+            thresholdValueLabel};
+}

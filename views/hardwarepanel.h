@@ -1,0 +1,57 @@
+// The "Hardware settings" panel: the port list, kept in line with the ports
+// present (and dumped on the debug channel at every change), and the line
+// parameters.
+#ifndef LUMIVEX_HARDWAREPANEL_H
+#define LUMIVEX_HARDWAREPANEL_H
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class SerialDeviceEnumerator;
+struct Settings;
+
+class HardwarePanel : public QObject
+{
+    Q_DECLARE_TR_FUNCTIONS(Window)
+
+public:
+    // The controls change `settings` at once. The port lister starts here,
+    // so the first list of ports is dumped before the settings are loaded.
+    HardwarePanel(Settings &settings, QObject *parent);
+
+    QGroupBox *groupBox() const { return box; }
+    // After loading: the stored port becomes the chosen one (current when it
+    // is listed); a file naming none keeps what the first list offered.
+    void show(Settings &s);
+
+    // Each list is the full, sorted set of ports present.
+    void slotPrintAllDevices(QStringList list);
+
+    QComboBox *portComboBox = nullptr;
+    QComboBox *baudRateComboBox = nullptr;
+    QComboBox *dataBitsComboBox = nullptr;
+    QComboBox *stopBitsComboBox = nullptr;
+    QComboBox *parityComboBox = nullptr;
+    QComboBox *flowControlComboBox = nullptr;
+    QCheckBox *rtsCheckBox = nullptr;
+    QCheckBox *dtrCheckBox = nullptr;
+
+private:
+    Settings &settings;
+    QGroupBox *box = nullptr;
+    QLabel *portLabel = nullptr;
+    SerialDeviceEnumerator *deviceEnumerator = nullptr;
+    // The port the user (or settings loading) chose: it stays current while it
+    // is listed and becomes current again when it comes back after vanishing.
+    QString chosenPort;
+    QStringList portsListed;        // the last list of ports delivered
+    bool portComboFilled = false;   // a port list has filled the combo once
+    bool portListUpdating = false;  // the combo is being brought in line with a port list
+};
+
+#endif

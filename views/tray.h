@@ -1,0 +1,46 @@
+// The tray icon, its menu and the four actions. The picture, its tooltip and
+// which of "On lumivex" and "Off lumivex" is offered follow the engine; a
+// click, the menu and "&Settings" act on the engine and the window.
+#ifndef LUMIVEX_TRAY_H
+#define LUMIVEX_TRAY_H
+
+#include "views/trayhost.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class QAction;
+class QMenu;
+class QWidget;
+class LightEngine;
+
+class Tray : public QObject
+{
+    Q_DECLARE_TR_FUNCTIONS(Window)
+
+public:
+    Tray(LightEngine *engine, QWidget *window);
+
+    // 1 off, 2 on, 3 error (with the reason the engine gives on a second line).
+    void setIcon(int index);
+    int icon() const { return trayState; }
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    // A problem with the settings file, told once by a message of the icon.
+    void tellSettingsProblem(bool reading, int problem, const QString &file);
+
+    QSystemTrayIcon *trayIcon = nullptr;
+    QMenu *trayIconMenu = nullptr;
+    QAction *onAction = nullptr;
+    QAction *offAction = nullptr;
+    QAction *settingsAction = nullptr;
+    QAction *quitAction = nullptr;
+
+private:
+    LightEngine *engine;
+    int trayState = 0;  // the picture setIcon() last showed
+    // Looked up once, when the icon is made: what a click on it does depends on it.
+    TrayHost::Kind trayKind = TrayHost::Kind::XEmbed;
+};
+
+#endif

@@ -1,0 +1,227 @@
+#include "views/window.h"
+
+#include "engine/lightengine.h"
+#include "hotkeys/globalshortcutmanager.h"
+#include "hotkeys/portalshortcuts.h"
+#include "engine/runcontrol.h"
+#include "settings/choices.h"
+#include "settings/settingsstore.h"
+#include "views/advancedpanel.h"
+#include "views/areapanel.h"
+#include "views/colorspanel.h"
+#include "views/hardwarepanel.h"
+#include "views/mainpanel.h"
+#include "views/tray.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char *const VersionString = "1.1.2";
+}
+
+Window::Window()
+    : QDialog(nullptr)
+{
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+
+    // The settings file, and the engine with its output and capture, live as
+    // long as the window, which lives until the process ends.
+    store = new SettingsStore(QStringLiteral("settings.ini"), this);
+    engine = new LightEngine(settings, this);
+
+    // The panels, in the order their parts start: the port lister dumps the
+    // first list of ports before anything is loaded.
+    tabWidget = new QTabWidget;
+    hardware = new HardwarePanel(settings, this);
+    colors = new ColorsPanel(settings, this);
+    advanced = new AdvancedPanel(settings, this);
+    tray = new Tray(engine, this);
+    mainPanel = new MainPanel(this);
+
+    // Main page
+    auto *mainPage = new QWidget;
+    auto *mainLayout = new QVBoxLayout;
+    mainLayout->addWidget(mainPanel->previewGroupBox());
+    mainLayout->addWidget(mainPanel->modeGroupBox());
+    mainLayout->addWidget(colors->groupBox());
+    mainPage->setLayout(mainLayout);
+
+    // Advanced page
+    auto *advancedPage = new QWidget;
+    auto *advancedLayout = new QVBoxLayout;
+    advancedLayout->addWidget(hardware->groupBox());
+    advancedLayout->addWidget(advanced->groupBox());
+    applyButton = new QPushButton(tr("Apply"));
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    advancedLayout->addWidget(applyButton);
+    auto *versionLabel = new QLabel(QStringLiteral("%1 v.%2")
+                                        .arg(tr("Lumivex ambient light"), QLatin1String(VersionString)));
+    versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    advancedLayout->addWidget(versionLabel, 0, Qt::AlignCenter);
+    advancedPage->setLayout(advancedLayout);
+
+    // Area page
+    areaPage = new QWidget;
+    area = new AreaPanel(settings, areaPage, this);
+
+    tabWidget->addTab(mainPage, tr("Main"));
+    tabWidget->addTab(areaPage, tr("Area"));
+    tabWidget->addTab(advancedPage, tr("Advanced"));
+    auto *windowLayout = new QVBoxLayout;
+    windowLayout->addWidget(tabWidget);
+    setLayout(windowLayout);
+
+    tray->setIcon(1);
+    setWindowTitle(tr("Lumivex"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/lumivex_icon.ico")));
+    resize(400, 300);
+
+    // What the engine shows.
+    connect(engine, &LightEngine::rateChanged, advanced->rateLabel, &QLabel::setText);
+    connect(engine, &LightEngine::previewChanged, this,
+            [this](const QPixmap &p, int grid) { mainPanel->showPreview(p, grid); });
+    connect(engine, &LightEngine::swatchChanged, this, [this](const QPixmap &p) { mainPanel->showSwatch(p); });
+    // The window's own repainting is no change for the preview.
+    engine->setViewFrame([this] { return frameGeometry(); });
+
+    // The settings into the value and the controls. Nothing that saves is
+    // connected yet, so the file stays as it was.
+    settings = store->load();
+    mainPanel->modeComboBox->setCurrentIndex(settings.workMode);
+    advanced->show(settings);
+    showModeControls(settings.workMode);
+    colors->show(settings);
+    area->show(settings);
+    hardware->show(settings);
+    engine->zoneRecalc();
+
+    registerHotKeys();
+
+    const bool runNow = engine->startLights();
+
+    connect(area->zoneApplyButton, &QPushButton::clicked, this, &Window::zoneSaveSettings);
+    colors->storeWith([this] { saveColorSettings(); });
+    connectSwatchDialog();
+    connect(mainPanel->modeComboBox, &QComboBox::currentIndexChanged, engine, &LightEngine::setMode);
+    connect(engine, &LightEngine::modeChanged, this, &Window::modeChanged);
+    connect(applyButton, &QPushButton::clicked, this, &Window::saveSettings);
+    connect(advanced->screenComboBox, &QComboBox::currentIndexChanged, engine, &LightEngine::zoneRecalc);
+    connect(tray->trayIcon, &QSystemTrayIcon::activated, tray, &Tray::iconActivated);
+    connect(store, &SettingsStore::problem, tray, &Tray::tellSettingsProblem);
+
+    tray->trayIcon->show();
+    store->tellLoadProblem();
+    // Not when a switching-on during the wait has already run the first producer.
+    if (runNow)
+        engine->firstRun();
+}
+
+Window::~Window() = default;
+
+void Window::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // The engine keeps and paints the whole picture only while someone looks.
+    if (engine)
+        engine->setViewShown(!isHidden());
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    if (tray->trayIcon && tray->trayIcon->isVisible()) {
+        setVisible(false);
+        event->ignore();
+    }
+}
+
+void Window::modeChanged(int mode)
+{
+    mainPanel->modeComboBox->setCurrentIndex(mode);
+    saveColorSettings();
+    showModeControls(mode);
+}
+
+// Which sliders act in the mode, and whether the preview is the Backlight's
+// swatch; no mode changes neither.
+void Window::showModeControls(int mode)
+{
+    if (mode < 0 || mode >= Choices::ModeCount)
+        return;
+    colors->enableForMode(mode);
+    mainPanel->showSwatchHint(mode == RunControl::ModeBacklight);
+}
+
+// In the Backlight mode the preview is the colour's swatch, and a click on it
+// offers a colour dialog. Its choice goes into the three hue sliders, which
+// are the Backlight's colour; they store themselves as any slider step does.
+void Window::connectSwatchDialog()
+{
+    mainPanel->onPreviewClicked([this] {
+        if (settings.workMode != RunControl::ModeBacklight)
+            return;
+        // One dialog at a time: a second click finds the open one.
+        for (QColorDialog *shown : findChildren<QColorDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (shown->isVisible()) {
+                shown->raise();
+                shown->activateWindow();
+                return;
+            }
+        }
+        auto *dialog = new QColorDialog(QColor(settings.red, settings.green, settings.blue), this);
+        // The toolkit's own dialog on every desktop: it keeps to this
+        // window's stacking and answers the same everywhere.
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        dialog->setWindowTitle(tr("Backlight colour"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor &colour) {
+            if (!colour.isValid())
+                return;
+            colors->redSlider->setValue(colour.red());
+            colors->greenSlider->setValue(colour.green());
+            colors->blueSlider->setValue(colour.blue());
+        });
+        dialog->open();
+    });
+}
+
+void Window::saveColorSettings()
+{
+    store->saveColours(settings);
+}
+
+void Window::saveSettings()
+{
+    store->saveAdvanced(settings);
+}
+
+void Window::zoneSaveSettings()
+{
+    store->saveZones(settings);
+    engine->zoneRecalc();
+}
+
+void Window::registerHotKeys()
+{
+    // A Wayland session grabs no keys for the whole desktop: there the desktop
+    // portal is asked for the two shortcuts instead, once, at start.
+    if (PortalShortcuts::wanted(QGuiApplication::platformName())) {
+        portalShortcuts = new PortalShortcuts(this);
+        portalShortcuts->add(QStringLiteral("lights-on-off"), tr("Switch the lights on or off"),
+                             settings.hotkey, engine, SLOT(switchLumivex()));
+        portalShortcuts->add(QStringLiteral("next-mode"), tr("Switch to the next light mode"),
+                             settings.hotkeyMode, engine, SLOT(switchMode()));
+        portalShortcuts->bind();
+        return;
+    }
+    GlobalShortcutManager::connect(QKeySequence(settings.hotkey), engine, SLOT(switchLumivex()));
+    GlobalShortcutManager::connect(QKeySequence(settings.hotkeyMode), engine, SLOT(switchMode()));
+}

@@ -1,0 +1,80 @@
+// The program's one dialog, and the place where the program's parts meet.
+//
+// It loads the settings value (settings/), makes the light engine (engine/)
+// that reads it, builds the three tabs from the panels beside it (each binds
+// its controls to the settings value and stores through the settings store)
+// and the tray icon. The tray and the hot keys drive the engine, as the
+// interface on the session bus (app/) does. See docs/architecture.md.
+#ifndef LUMIVEX_WINDOW_H
+#define LUMIVEX_WINDOW_H
+
+#include "settings/settings.h"
+
+#include <QDialog>
+
+class QCloseEvent;
+class QPushButton;
+class QTabWidget;
+
+class AdvancedPanel;
+class AreaPanel;
+class ColorsPanel;
+class HardwarePanel;
+class LightEngine;
+class MainPanel;
+class PortalShortcuts;
+class SettingsStore;
+class Tray;
+
+// Gives tests a way into the window's internals; defined only by tests.
+class WindowProbe;
+
+class Window : public QDialog
+{
+    Q_OBJECT
+    friend class WindowProbe;
+
+public:
+    static constexpr int ZoneCount = Settings::ZoneCount;
+
+    Window();
+    ~Window() override;
+
+    void setVisible(bool visible) override;
+
+    LightEngine *lightEngine() const { return engine; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void registerHotKeys();
+    void saveColorSettings();
+    void saveSettings();
+    void zoneSaveSettings();
+    // The mode as the engine took it on: the list, the stored mode, the sliders.
+    void modeChanged(int mode);
+    // The Main tab's swatch, in the Backlight mode, opens a colour dialog.
+    void connectSwatchDialog();
+    void showModeControls(int mode);
+
+    // The live settings: the controls show and change them, the engine reads them.
+    Settings settings;
+    SettingsStore *store = nullptr;
+    LightEngine *engine = nullptr;
+
+    QTabWidget *tabWidget = nullptr;
+    QWidget *areaPage = nullptr;
+    QPushButton *applyButton = nullptr;
+    MainPanel *mainPanel = nullptr;
+    ColorsPanel *colors = nullptr;
+    AreaPanel *area = nullptr;
+    HardwarePanel *hardware = nullptr;
+    AdvancedPanel *advanced = nullptr;
+    Tray *tray = nullptr;
+
+    // The hot keys of a Wayland session (the X11 ones live in GlobalShortcutManager).
+    PortalShortcuts *portalShortcuts = nullptr;
+};
+
+#endif

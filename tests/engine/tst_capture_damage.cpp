@@ -175,6 +175,18 @@ private:
         return QTest::qWaitForWindowExposed(&w);
     }
 
+    // One run of each window, compared: empty when the frames are the same
+    // bytes, else what differs, named by `what`.
+    static QString sameRun(const char *what, WindowProbe &p, WindowProbe &everything)
+    {
+        const QByteArray got = p.shoot();
+        const QByteArray want = everything.shoot();
+        if (got == want)
+            return QString();
+        return QStringLiteral("%1: %2, expected %3")
+            .arg(QLatin1String(what), QString::fromLatin1(got.toHex(' ')), QString::fromLatin1(want.toHex(' ')));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -235,13 +247,7 @@ private slots:
         painter.sync();
         auto step = [&](const char *what) {
             recording->forget();
-            const QByteArray got = p.shoot();
-            const QByteArray want = everything.shoot();
-            if (got != want)
-                return QStringLiteral("%1: %2, expected %3")
-                    .arg(QLatin1String(what), QString::fromLatin1(got.toHex(' ')),
-                         QString::fromLatin1(want.toHex(' ')));
-            return QString();
+            return sameRun(what, p, everything);
         };
 
         QCOMPARE(step("first run"), QString());
@@ -433,13 +439,7 @@ private slots:
         auto step = [&](const char *what) {
             syncDisplay();
             recording->forget();
-            const QByteArray got = p.shoot();
-            const QByteArray want = everything.shoot();
-            if (got != want)
-                return QStringLiteral("%1: %2, expected %3")
-                    .arg(QLatin1String(what), QString::fromLatin1(got.toHex(' ')),
-                         QString::fromLatin1(want.toHex(' ')));
-            return QString();
+            return sameRun(what, p, everything);
         };
 
         QCOMPARE(step("first run"), QString());

@@ -49,10 +49,15 @@ head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-
 grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no paragraph for all files"
 license=$(awk '/^Files: \*$/ { f = 1 } f && /^License: / { print $2; exit }' "$copyright")
 [ -n "$license" ] || fail "the copyright file names no licence for all files"
-# A stand-alone licence paragraph that points at the system's copy of the text.
+# A stand-alone licence paragraph with its text: either the text itself or a
+# pointer to the system's copy of it.
 [ "$(grep -c "^License: $license\$" "$copyright")" -ge 2 ] || fail "the licence $license has no paragraph of its own"
-grep -qF "/usr/share/common-licenses/$license" "$copyright" && [ -f "/usr/share/common-licenses/$license" ] \
-    || fail "the copyright file does not point at the text of $license"
+text=$(awk -v l="License: $license" 'f && /^ / { print; next } f { exit } $0 == l { n++; if (n == 2) f = 1 }' "$copyright")
+[ -n "$text" ] || fail "the licence $license has no text"
+if grep -qF "/usr/share/common-licenses/" <<<"$text"; then
+    grep -qF "/usr/share/common-licenses/$license" <<<"$text" && [ -f "/usr/share/common-licenses/$license" ] \
+        || fail "the copyright file points at no text of $license"
+fi
 
 e2e_xvfb 1024x768
 e2e_tray

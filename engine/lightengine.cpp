@@ -4,7 +4,7 @@
 
 #include "capture/capture.h"
 #include "device/deviceframe.h"
-#include "outputs/serialoutput.h"
+#include "outputs/outputfactory.h"
 #include "settings/choices.h"
 #include "settings/settings.h"
 
@@ -26,7 +26,8 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     std::srand(static_cast<unsigned>(QTime(0, 0).secsTo(QTime::currentTime())));
 
     // The output lives as long as the engine, from the program's first steps on.
-    out = std::make_unique<SerialOutput>();
+    out = OutputFactory::create(settings.output);
+    outKind = settings.output;
     connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
 
     runTimer = new QTimer(this);

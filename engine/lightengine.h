@@ -138,6 +138,7 @@ private:
 
     Settings &settings;
     std::unique_ptr<LightOutput> out;
+    int outKind = 0;  // the settings' output it was made for
     RunControl::Lights state;
     bool viewShown = false;
 

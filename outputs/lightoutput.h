@@ -1,8 +1,9 @@
 // Where the lights' colours go. The engine hands an output one frame of
-// colours per run, one colour per zone in the zones' order; the output turns
-// them into its device's bytes and sends them without waiting. Each kind of
-// output (the serial port's frame is the first) is a file of its own behind
-// this interface.
+// colours per run, one colour per zone or LED in the strip's order (already
+// corrected, gamma and smoothing applied); the output puts each colour's
+// bytes in the chosen colour order, builds its device's bytes and sends them
+// without waiting. Each kind of output is a file of its own behind this
+// interface; outputs/outputfactory.h makes the one the settings choose.
 #ifndef LUMIVEX_LIGHTOUTPUT_H
 #define LUMIVEX_LIGHTOUTPUT_H
 
@@ -37,6 +38,10 @@ public:
     // Builds the frame of `colours` and sends it. False when the output is
     // not open: the frame is dropped.
     virtual bool send(const QVector<ColorMath::Rgb> &colours) = 0;
+
+    // Waits until what was sent has left the program, `timeoutMs` at most:
+    // the last frame before quitting. Outputs that send at once need not wait.
+    virtual void flush(int timeoutMs) { Q_UNUSED(timeoutMs); }
 
     // The bytes of the last frame built, sent or not.
     virtual QByteArray lastFrame() const = 0;

@@ -76,6 +76,39 @@ QStringList screens()
     return items;
 }
 
+const QStringList &ledLayouts()
+{
+    static const QStringList items{QStringLiteral("zones"), QStringLiteral("edges")};
+    return items;
+}
+
+const QStringList &ledStarts()
+{
+    static const QStringList items{QStringLiteral("bottom-left"), QStringLiteral("top-left"),
+                                   QStringLiteral("top-right"), QStringLiteral("bottom-right")};
+    return items;
+}
+
+const QStringList &ledDirections()
+{
+    static const QStringList items{QStringLiteral("clockwise"), QStringLiteral("counterclockwise")};
+    return items;
+}
+
+const QStringList &outputs()
+{
+    static const QStringList items{QStringLiteral("serial"), QStringLiteral("adalight"),
+                                   QStringLiteral("wled"), QStringLiteral("ddp"), QStringLiteral("e131")};
+    return items;
+}
+
+const QStringList &colorOrders()
+{
+    static const QStringList items{QStringLiteral("RGB"), QStringLiteral("GRB"), QStringLiteral("BRG"),
+                                   QStringLiteral("RBG"), QStringLiteral("GBR"), QStringLiteral("BGR")};
+    return items;
+}
+
 int find(const QStringList &items, const QString &text)
 {
     return int(items.indexOf(text));

@@ -25,6 +25,16 @@ QStringList flowControls();
 // "0", "1", ...: one item per screen the desktop has now.
 QStringList screens();
 
+// The words the file keeps for the strip and its output, never translated.
+// Positions match the program's enumerations (zones/ledlayout.h,
+// outputs/colororder.h and the outputs' list below).
+const QStringList &ledLayouts();     // "zones", "edges"
+const QStringList &ledStarts();      // "bottom-left", "top-left", "top-right", "bottom-right"
+const QStringList &ledDirections();  // "clockwise", "counterclockwise"
+const QStringList &outputs();        // "serial", "adalight", "wled", "ddp", "e131"
+const QStringList &colorOrders();    // "RGB", "GRB", "BRG", "RBG", "GBR", "BGR"
+enum Output { OutputSerial, OutputAdalight, OutputWled, OutputDdp, OutputE131 };
+
 // The position of `text` among `items` (exact, case-sensitive), -1 if none.
 int find(const QStringList &items, const QString &text);
 // The text at `index`, empty for no item.

@@ -60,6 +60,41 @@ struct Settings
     bool dtr = false;
     bool rts = false;
 
+    // Light that is pleasant to live with: the settling time of the colours
+    // (0: frames exactly as captured) and the gamma curve after the colour
+    // correction (1: none); both on the Main tab, stored as they change.
+    int smoothing = 0;
+    double gamma = 1.0;
+    // Area tab: zones and LEDs placed inside the black bars of a film.
+    bool blackBars = false;
+
+    // Area tab: the zone table (false) or LEDs counted along the edges.
+    bool ledEdges = false;
+    int ledsTop = 0;
+    int ledsRight = 0;
+    int ledsBottom = 0;
+    int ledsLeft = 0;
+    int ledBottomGap = 0;
+    int ledStart = 0;      // position in Choices::ledStarts(): bottom-left, top-left, ...
+    int ledDirection = 0;  // position in Choices::ledDirections(): clockwise, counterclockwise
+    int ledDepth = 10;     // percent of the screen's height (top, bottom) or width (sides)
+
+    // Advanced tab: where the frames go. Positions in Choices::outputs() and
+    // Choices::colorOrders(); the port 0 stands for the output's own default.
+    int output = 0;
+    QString outputHost;
+    int outputPort = 0;
+    int wledTimeout = 2;
+    int e131Universe = 1;
+    QString e131Cid;  // made once, kept in the file
+    int colorOrder = 0;
+
+    // Advanced tab: the lamp's life.
+    bool darkWhenOff = true;
+    bool darkWhenLocked = true;
+    bool reconnect = true;
+
+    int ledCount() const { return ledsTop + ledsRight + ledsBottom + ledsLeft; }
     int zoneBrightness(int zone) const { return zones[std::size_t(zone)][ZoneColumns - 1]; }
 };
 

@@ -6,6 +6,7 @@
 #include "settings/settingstable.h"
 
 #include <QSettings>
+#include <QUuid>
 #include <QVariantList>
 
 using namespace SettingsTable;
@@ -89,6 +90,44 @@ Settings SettingsStore::load()
     s.dtr = readBool(*settings, DTR);
     s.rts = readBool(*settings, RTS);
 
+    s.smoothing = readInt(*settings, Smoothing);
+    // Two decimals, as the spin box shows it.
+    s.gamma = qRound(readDouble(*settings, Gamma, 0.5, 3.0) * 100) / 100.0;
+    s.blackBars = readBool(*settings, BlackBars);
+
+    s.ledEdges = readWord(*settings, LedLayoutKey, Choices::ledLayouts()) == 1;
+    s.ledsTop = readInt(*settings, LedsTop);
+    s.ledsRight = readInt(*settings, LedsRight);
+    s.ledsBottom = readInt(*settings, LedsBottom);
+    s.ledsLeft = readInt(*settings, LedsLeft);
+    s.ledBottomGap = readInt(*settings, LedBottomGap);
+    s.ledStart = readWord(*settings, LedStart, Choices::ledStarts());
+    s.ledDirection = readWord(*settings, LedDirection, Choices::ledDirections());
+    s.ledDepth = readInt(*settings, LedDepth);
+
+    s.output = readWord(*settings, Output, Choices::outputs());
+    s.outputHost = readText(*settings, OutputHost).trimmed();
+    s.outputPort = readInt(*settings, OutputPort);
+    s.wledTimeout = readInt(*settings, WledTimeout);
+    s.e131Universe = readInt(*settings, E131Universe);
+    s.colorOrder = readWord(*settings, ColorOrderKey, Choices::colorOrders());
+    s.darkWhenOff = readBool(*settings, DarkWhenOff);
+    s.darkWhenLocked = readBool(*settings, DarkWhenLocked);
+    s.reconnect = readBool(*settings, Reconnect);
+
+    // The source's identity on E1.31 is made once: a file that chose that
+    // output without one gets it now, so every later start sends the same.
+    const QUuid cid(readText(*settings, E131Cid));
+    if (!cid.isNull()) {
+        s.e131Cid = cid.toString(QUuid::WithoutBraces);
+    } else {
+        s.e131Cid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (s.output == Choices::OutputE131 && !firstStart) {
+            write(*settings, E131Cid, s.e131Cid);
+            settings->sync();
+        }
+    }
+
     // A file that cannot be read leaves the defaults. The user hears of it
     // once the tray icon is up, and the first save goes through a fresh
     // settings object, since this one keeps its error for good.
@@ -152,6 +191,8 @@ void SettingsStore::saveColours(const Settings &s)
     write(*settings, Green, s.green);
     write(*settings, Blue, s.blue);
     write(*settings, Threshold, s.threshold);
+    write(*settings, Smoothing, s.smoothing);
+    write(*settings, Gamma, s.gamma);
     store();
 }
 
@@ -177,6 +218,16 @@ void SettingsStore::saveAdvanced(const Settings &s)
     write(*settings, FlowControl, Choices::textAt(Choices::flowControls(), s.flowControl));
     write(*settings, DTR, s.dtr);
     write(*settings, RTS, s.rts);
+    write(*settings, Output, Choices::outputs().value(s.output));
+    write(*settings, OutputHost, s.outputHost);
+    write(*settings, OutputPort, s.outputPort);
+    write(*settings, WledTimeout, s.wledTimeout);
+    write(*settings, E131Universe, s.e131Universe);
+    write(*settings, E131Cid, s.e131Cid);
+    write(*settings, ColorOrderKey, Choices::colorOrders().value(s.colorOrder));
+    write(*settings, DarkWhenOff, s.darkWhenOff);
+    write(*settings, DarkWhenLocked, s.darkWhenLocked);
+    write(*settings, Reconnect, s.reconnect);
     store();
 }
 
@@ -190,5 +241,15 @@ void SettingsStore::saveZones(const Settings &s)
     write(*settings, ViewZoneOnPreview, s.viewZoneOnPreview);
     write(*settings, ViewGridOnPreview, s.viewGridOnPreview);
     write(*settings, StepGrid, s.stepGrid);
+    write(*settings, BlackBars, s.blackBars);
+    write(*settings, LedLayoutKey, Choices::ledLayouts().value(s.ledEdges ? 1 : 0));
+    write(*settings, LedsTop, s.ledsTop);
+    write(*settings, LedsRight, s.ledsRight);
+    write(*settings, LedsBottom, s.ledsBottom);
+    write(*settings, LedsLeft, s.ledsLeft);
+    write(*settings, LedBottomGap, s.ledBottomGap);
+    write(*settings, LedStart, Choices::ledStarts().value(s.ledStart));
+    write(*settings, LedDirection, Choices::ledDirections().value(s.ledDirection));
+    write(*settings, LedDepth, s.ledDepth);
     store();
 }

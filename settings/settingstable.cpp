@@ -43,6 +43,29 @@ const Entry entries[KeyCount] = {
     {"DTR", QMetaType::Bool, false},
     {"RTS", QMetaType::Bool, false},
     {"ScreenCastToken", QMetaType::QString, QString()},
+    {"LedLayout", QMetaType::QString, QStringLiteral("zones")},
+    {"LedsTop", QMetaType::Int, 0, 0, 500},
+    {"LedsRight", QMetaType::Int, 0, 0, 500},
+    {"LedsBottom", QMetaType::Int, 0, 0, 500},
+    {"LedsLeft", QMetaType::Int, 0, 0, 500},
+    {"LedBottomGap", QMetaType::Int, 0, 0, 500},
+    {"LedStart", QMetaType::QString, QStringLiteral("bottom-left")},
+    {"LedDirection", QMetaType::QString, QStringLiteral("clockwise")},
+    {"LedDepth", QMetaType::Int, 10, 1, 50},
+    {"Output", QMetaType::QString, QStringLiteral("serial")},
+    {"OutputHost", QMetaType::QString, QString()},
+    // 0: the chosen output's own port.
+    {"OutputPort", QMetaType::Int, 0, 0, 65535},
+    {"WledTimeout", QMetaType::Int, 2, 1, 255},
+    {"E131Universe", QMetaType::Int, 1, 1, 63999},
+    {"E131Cid", QMetaType::QString, QString()},
+    {"ColorOrder", QMetaType::QString, QStringLiteral("RGB")},
+    {"DarkWhenOff", QMetaType::Bool, true},
+    {"DarkWhenLocked", QMetaType::Bool, true},
+    {"Reconnect", QMetaType::Bool, true},
+    {"Smoothing", QMetaType::Int, 0, 0, 2000},
+    {"Gamma", QMetaType::Double, 1.0},
+    {"BlackBars", QMetaType::Bool, false},
 };
 
 const int ZoneGeometryFallback = 0;
@@ -89,7 +112,7 @@ bool isFirstStart(const QSettings &settings)
     if (settings.status() != QSettings::NoError)
         return false;
     static const Key storedUnasked[] = {WorkMode, Brightness, Saturation, Red, Green, Blue, Threshold,
-                                        ScreenCastToken};
+                                        Smoothing, Gamma, ScreenCastToken};
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys) {
         bool known = false;
@@ -125,6 +148,24 @@ bool readBool(const QSettings &settings, Key key)
 {
     Q_ASSERT(entry(key).type == QMetaType::Bool);
     return settings.value(keyName(key), entry(key).fallback).toBool();
+}
+
+double readDouble(const QSettings &settings, Key key, double low, double high)
+{
+    Q_ASSERT(entry(key).type == QMetaType::Double);
+    bool ok = false;
+    const double v = settings.value(keyName(key)).toDouble(&ok);
+    // Not a number (NaN included) gives the default.
+    if (!ok || !(v == v))
+        return entry(key).fallback.toDouble();
+    return std::clamp(v, low, high);
+}
+
+int readWord(const QSettings &settings, Key key, const QStringList &items)
+{
+    Q_ASSERT(entry(key).type == QMetaType::QString);
+    const int at = Choices::find(items, settings.value(keyName(key)).toString().trimmed());
+    return at >= 0 ? at : Choices::find(items, entry(key).fallback.toString());
 }
 
 QString readText(const QSettings &settings, Key key, const QString &shownText)

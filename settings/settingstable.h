@@ -48,13 +48,38 @@ enum Key {
     // token for the monitor chosen last, so its selection dialog is not
     // shown again at every start.
     ScreenCastToken,
+    // The strip along the edges, its output and the lamp's life. Words are
+    // the untranslated ones of settings/choices.h; an unknown word gives the
+    // default.
+    LedLayoutKey,
+    LedsTop,
+    LedsRight,
+    LedsBottom,
+    LedsLeft,
+    LedBottomGap,
+    LedStart,
+    LedDirection,
+    LedDepth,
+    Output,
+    OutputHost,
+    OutputPort,
+    WledTimeout,
+    E131Universe,
+    E131Cid,
+    ColorOrderKey,
+    DarkWhenOff,
+    DarkWhenLocked,
+    Reconnect,
+    Smoothing,
+    Gamma,
+    BlackBars,
     KeyCount
 };
 
 struct Entry
 {
     const char *name;
-    QMetaType::Type type;  // Int, Bool or QString
+    QMetaType::Type type;  // Int, Bool, Double or QString
     // The value of an absent key. Invalid for the text combos: theirs is the
     // text the combo shows when loading starts.
     QVariant fallback;
@@ -98,6 +123,12 @@ constexpr int FirstStartChannels = 3 * ZoneRows;
 // 0), brought into the key's range.
 int readInt(const QSettings &settings, Key key);
 bool readBool(const QSettings &settings, Key key);
+// Numbers through the variant's conversion (none gives the default),
+// brought into `low` … `high`.
+double readDouble(const QSettings &settings, Key key, double low, double high);
+// The position of the stored word among `items`; the default's position for
+// an absent key or a word not among them.
+int readWord(const QSettings &settings, Key key, const QStringList &items);
 // `shownText` is the default of the keys that have none of their own.
 QString readText(const QSettings &settings, Key key, const QString &shownText = QString());
 int readZone(const QSettings &settings, int row, int column);

@@ -1,0 +1,23 @@
+// Makes the output the settings choose, once, when the lights switch on with
+// another output than the one in hand; the per-frame path never asks which
+// kind it talks to.
+#ifndef LUMIVEX_OUTPUTFACTORY_H
+#define LUMIVEX_OUTPUTFACTORY_H
+
+#include "outputs/lightoutput.h"
+
+#include <memory>
+
+namespace OutputFactory {
+
+// `output` is a position in Choices::outputs(): serial, adalight, wled, ddp,
+// e131. Any other position gives the serial output.
+std::unique_ptr<LightOutput> create(int output);
+
+// Whether the output lives on the chosen serial port (so it can go away and
+// come back with it).
+bool usesSerialPort(int output);
+
+} // namespace OutputFactory
+
+#endif

@@ -64,7 +64,7 @@ public:
 
     void useCapture(std::unique_ptr<ScreenCapture> c) { w.engine->capture = std::move(c); }
     const char *captureName() const { return w.engine->capture->name(); }
-    const std::array<QRect, Window::ZoneCount> &zoneRects() const { return w.engine->rects; }
+    const QVector<QRect> &zoneRects() const { return w.engine->rects; }
     void choosePort(const QString &path)
     {
         w.hardware->portComboBox->addItem(path);
@@ -90,7 +90,7 @@ namespace {
 class OldPathCapture : public ScreenCapture
 {
 public:
-    OldPathCapture(const std::array<QRect, Window::ZoneCount> &rects, int zones)
+    OldPathCapture(const QVector<QRect> &rects, int zones)
         : rects(rects), zones(zones)
     {
     }
@@ -127,7 +127,7 @@ public:
     unsigned sink = 0;
 
 private:
-    const std::array<QRect, Window::ZoneCount> &rects;
+    const QVector<QRect> &rects;
     int zones;
 };
 

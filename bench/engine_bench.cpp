@@ -54,7 +54,7 @@ public:
     const char *captureName() const { return w.engine->capture->name(); }
     ScreenCapture &capture() { return *w.engine->capture; }
     QImage &grabImage() { return w.engine->grabImage; }
-    const std::array<QRect, Window::ZoneCount> &zoneRects() const { return w.engine->rects; }
+    const QVector<QRect> &zoneRects() const { return w.engine->rects; }
     int frameSize() const { return int(w.engine->output()->lastFrame().size()); }
 };
 

@@ -8,6 +8,7 @@
 #include "settings/choices.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTime>
 #include <QTimer>
@@ -20,7 +21,7 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     : QObject(parent)
     , settings(settings)
 {
-    rects.fill(QRect());
+    rects.fill(QRect(), ZoneCount);
 
     // The mood lamp draws from the generator seeded with the seconds since midnight.
     std::srand(static_cast<unsigned>(QTime(0, 0).secsTo(QTime::currentTime())));
@@ -34,6 +35,18 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     runTimer->setSingleShot(true);
     connect(runTimer, &QTimer::timeout, this, [this] { runProducer(scheduledMode); });
     capture = ScreenCapture::createDefault();
+
+    // Quitting while the lights are on leaves them dark, not showing the last frame.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &LightEngine::quitting);
+}
+
+void LightEngine::quitting()
+{
+    runTimer->stop();
+    if (state.lightsOn && settings.darkWhenOff)
+        sendDark();
+    closeOutput();
 }
 
 LightEngine::~LightEngine() = default;
@@ -45,7 +58,7 @@ int LightEngine::mode() const
 
 QString LightEngine::failure() const
 {
-    return out->failure();
+    return layoutFailure.isEmpty() ? out->failure() : layoutFailure;
 }
 
 bool LightEngine::runPending() const
@@ -102,6 +115,9 @@ void LightEngine::on_lumivex()
     }
     applyLights(switchedOn(lights()));
     lightsWanted = true;
+    // Switching on fades in from black when the colours are smoothed.
+    smoother.reset();
+    frameClock.invalidate();
     openOutput();
     if (!applyHeldSwitch())
         return;
@@ -165,8 +181,49 @@ void LightEngine::runProducer(int mode)
     }
 }
 
+void LightEngine::finishFrame()
+{
+    gammaCurve.set(settings.gamma);
+    const int settle = settings.smoothing;
+    const double elapsed = frameClock.isValid() ? double(frameClock.nsecsElapsed()) / 1e6 : 0.0;
+    frameClock.start();
+    // Without gamma and smoothing the bytes pass through unchanged; the
+    // smoothing still learns them, so turning it on later moves on from what
+    // was sent.
+    const int n = int(colours.size());
+    frameBytes.resize(3 * n);
+    char *b = frameBytes.data();
+    for (const ColorMath::Rgb &c : std::as_const(colours)) {
+        *b++ = char(quint8(c.r));
+        *b++ = char(quint8(c.g));
+        *b++ = char(quint8(c.b));
+    }
+    gammaCurve.apply(frameBytes);
+    smoother.step(frameBytes, elapsed, settle, smoothBytes);
+    const auto *o = reinterpret_cast<const quint8 *>(smoothBytes.constData());
+    for (int i = 0; i < n; ++i)
+        colours[i] = ColorMath::Rgb{o[3 * i], o[3 * i + 1], o[3 * i + 2]};
+}
+
+void LightEngine::sendDark()
+{
+    if (!out->isOpen())
+        return;
+    // Whatever the last frame carried, the same count of black colours.
+    const int n = colours.isEmpty() ? frameLength() : int(colours.size());
+    colours.fill(ColorMath::Rgb{0, 0, 0}, qMax(0, n));
+    frameClock.invalidate();
+    // The frame before may still be on its way: the dark one must not be
+    // dropped behind it.
+    out->flush(DarkFlushMs);
+    out->send(colours);
+    out->flush(DarkFlushMs);
+    smoother.reset();
+}
+
 void LightEngine::sendFrame()
 {
+    finishFrame();
     // A failed write closes the output and stops the lights through its lost().
     if (out->send(colours))
         return;
@@ -185,6 +242,8 @@ void LightEngine::scheduleNext()
     switch (afterRun(state.lightsOn, mode)) {
     case AfterRun::ClosePort:
         runTimer->stop();
+        if (settings.darkWhenOff)
+            sendDark();
         closeOutput();
         break;
     case AfterRun::EndChain:
@@ -203,6 +262,22 @@ void LightEngine::openOutput()
 {
     if (out->isOpen())
         return;
+    // Another output chosen since the last opening: made once, here, so the
+    // frames never ask which kind they go to.
+    if (outKind != settings.output) {
+        out = OutputFactory::create(settings.output);
+        outKind = settings.output;
+        connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
+    }
+    // A strip along the edges needs at least one LED; the window refuses
+    // that, but a file may hold it.
+    layoutFailure.clear();
+    if (settings.ledEdges && settingsEdges().count() == 0) {
+        layoutFailure = tr("No LED is set along the edges of the screen.");
+        state = openFailed(state);
+        emit trayIconChanged(state.trayIcon);
+        return;
+    }
     if (!out->open(settings)) {
         // The error picture, its tooltip naming what failed; nothing else changes.
         state = openFailed(state);

@@ -15,9 +15,12 @@
 #define LUMIVEX_LIGHTENGINE_H
 
 #include "engine/colormath.h"
+#include "engine/gamma.h"
+#include "engine/smoothing.h"
 #include "engine/moodlamp.h"
 #include "engine/runcontrol.h"
 #include "engine/zonecache.h"
+#include "zones/ledlayout.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -45,6 +48,8 @@ class LightEngine : public QObject
 
 public:
     static constexpr int ZoneCount = 14;
+    // The longest the dark frame of switching off or quitting waits to be written out.
+    static constexpr int DarkFlushMs = 1000;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -71,7 +76,9 @@ public:
     // The last picture: the screen with its painted zones and grid, or the
     // swatch of the plain modes.
     const QPixmap &preview() const { return screenshot; }
-    const std::array<QRect, ZoneCount> &zoneRects() const { return rects; }
+    // One rectangle per zone of the table, or per LED along the edges in the
+    // strip's order (screen-local).
+    const QVector<QRect> &zoneRects() const { return rects; }
     bool runPending() const;
     bool isSettling() const { return settling; }
 
@@ -86,6 +93,9 @@ public:
     void closeOutput();
 
 public slots:
+    // The program ends: a last dark frame if the lights are on, then the
+    // output closes.
+    void quitting();
     void on_lumivex();
     void off_lumivex();
     void switchLumivex();
@@ -119,6 +129,11 @@ signals:
 private:
     void runProducer(int mode);
     void sendFrame();
+    // Gamma and smoothing on the frame of colours, as the settings ask now.
+    void finishFrame();
+    // One frame with every LED black, at once (never faded), written out
+    // before the caller closes the output.
+    void sendDark();
     void updateRefreshRate(double elapsedMs);
     void scheduleNext();
     // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
@@ -127,6 +142,12 @@ private:
     // The grid's step on the preview, 0 without the grid.
     int previewGridStep() const;
     ColorMath::Sliders colourSliders() const;
+    // The LEDs along the edges as the settings describe them.
+    LedLayout::Edges settingsEdges() const;
+    // How many colours a frame carries: one per LED along the edges, or one
+    // per triplet of Channels for the zone table (the screen's run sends at
+    // least zone 0 and at most the table's 14).
+    int frameLength() const;
     // Corrects the zone's average colour, adds it to the frame and paints it
     // on the preview's picture when asked to.
     void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
@@ -138,12 +159,20 @@ private:
 
     Settings &settings;
     std::unique_ptr<LightOutput> out;
-    int outKind = 0;  // the settings' output it was made for
+    int outKind = 0;
+    QString layoutFailure;  // why the strip cannot be lit, before any output  // the settings' output it was made for
     RunControl::Lights state;
     bool viewShown = false;
 
     // One frame of colours, one per zone, reused from run to run.
     QVector<ColorMath::Rgb> colours;
+    // What finishes each frame: the gamma curve and the smoothing's state,
+    // with the frame's bytes they work on and the clock between frames.
+    GammaCurve gammaCurve;
+    Smoothing smoother;
+    QByteArray frameBytes;
+    QByteArray smoothBytes;
+    QElapsedTimer frameClock;
 
     // The one timer of the refresh loop. Every scheduling restarts it, so a
     // run started directly (switching on) replaces a pending one: only one
@@ -160,8 +189,11 @@ private:
     int deepestSettle = 0;  // the most that ever ran at once, for the tests
     int openings = 0;       // successful openings, for the tests
 
-    std::array<QRect, ZoneCount> rects;
+    QVector<QRect> rects;
     QRect lastScreenGeometry{0, 0, 0, 0};
+    // The layout the rectangles were made for: zones, or LEDs along the edges.
+    bool rectsForEdges = false;
+    LedLayout::Edges rectsEdges;
 
     // Where the screen picture comes from; see capture/capture.h.
     std::unique_ptr<ScreenCapture> capture;

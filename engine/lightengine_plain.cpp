@@ -26,7 +26,7 @@ void LightEngine::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb 
 {
     const ColorMath::Rgb out = ColorMath::correctPlain(base, colourSliders());
 
-    colours.fill(out, DeviceFrame::tripletCount(settings.channels));
+    colours.fill(out, frameLength());
     sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
     if (viewShown)

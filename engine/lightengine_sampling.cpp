@@ -23,13 +23,43 @@ ColorMath::Sliders LightEngine::colourSliders() const
     return s;
 }
 
+LedLayout::Edges LightEngine::settingsEdges() const
+{
+    LedLayout::Edges e;
+    e.top = settings.ledsTop;
+    e.right = settings.ledsRight;
+    e.bottom = settings.ledsBottom;
+    e.left = settings.ledsLeft;
+    e.bottomGap = settings.ledBottomGap;
+    e.start = LedLayout::Corner(qBound(0, settings.ledStart, 3));
+    e.direction = LedLayout::Direction(qBound(0, settings.ledDirection, 1));
+    e.depth = settings.ledDepth;
+    return LedLayout::clamped(e);
+}
+
+int LightEngine::frameLength() const
+{
+    if (settings.ledEdges)
+        return qMin(settingsEdges().count(), int(LedLayout::MaxLeds));
+    return DeviceFrame::tripletCount(settings.channels);
+}
+
 void LightEngine::zoneRecalc()
 {
     const QRect g = ZoneGeometry::screenGeometry(settings.screen);
     lastScreenGeometry = g;
+    rectsForEdges = settings.ledEdges;
+    rectsEdges = settingsEdges();
+    if (rectsForEdges) {
+        rects = LedLayout::rects(rectsEdges, g.width(), g.height());
+        if (rects.size() > LedLayout::MaxLeds)
+            rects.resize(LedLayout::MaxLeds);
+        return;
+    }
+    rects.resize(ZoneCount);
     for (int n = 0; n < ZoneCount; ++n) {
         const auto &z = settings.zones[std::size_t(n)];
-        rects[std::size_t(n)] = ZoneGeometry::zoneRect(g.width(), g.height(), z[0], z[1], z[2], z[3]);
+        rects[n] = ZoneGeometry::zoneRect(g.width(), g.height(), z[0], z[1], z[2], z[3]);
     }
 }
 
@@ -42,11 +72,15 @@ void LightEngine::shootScreen()
     const QRect g = ZoneGeometry::screenGeometry(screenNumber);
     // The rectangles are rebuilt before the grab (not after it) because a
     // capture of the zones alone needs them; the grab itself does not use them.
-    if (g != lastScreenGeometry)
+    if (g != lastScreenGeometry || settings.ledEdges != rectsForEdges
+        || (rectsForEdges && settingsEdges() != rectsEdges))
         zoneRecalc();
 
-    // Zone 0 always, zone n ≥ 1 while Channels > 3n: one zone per triplet.
-    const int zones = qBound(1, DeviceFrame::tripletCount(settings.channels), int(ZoneCount));
+    // Zones: zone 0 always, zone n ≥ 1 while Channels > 3n, one zone per
+    // triplet. LEDs: every one of them.
+    const int zones = rectsForEdges ? qMin(frameLength(), int(rects.size()))
+                                    : qBound(1, frameLength(), int(ZoneCount));
+    const bool edges = rectsForEdges;
     const bool shown = viewShown;
     // Zones painted on the preview change what the later zones average, so
     // such a run sums every zone and keeps none of the means.
@@ -56,13 +90,13 @@ void LightEngine::shootScreen()
     // have the means they had (see engine/zonecache.h).
     if (!captureClock.isValid())
         captureClock.start();
-    ZoneCache::watchedAreas(rects.data(), zones, g.size(), shown, watchedAreaList);
+    ZoneCache::watchedAreas(rects.constData(), zones, g.size(), shown, watchedAreaList);
     capture->watchAreas(screenNumber, g, watchedAreaList);
     const ScreenChanges changes = capture->changes(screenNumber, g);
     if (painted)
         zoneCache.drop();
     const ZoneCache::Plan plan =
-        zoneCache.plan(screenNumber, g, rects.data(), zones, changes, captureClock.elapsed());
+        zoneCache.plan(screenNumber, g, rects.constData(), zones, changes, captureClock.elapsed());
 
     // The preview shows the whole screen, and only drawing outside this
     // window makes that picture out of date. The window's own repainting (the
@@ -84,14 +118,14 @@ void LightEngine::shootScreen()
     if (whole) {
         grabbed = capture->grabScreen(screenNumber, g, grabImage);
         grabWhole = grabbed;
-    } else if (plan.recompute) {
+    } else if (plan.any()) {
         // Only the pixels of the zones to sum again are needed. The picture
         // may be the capture's own memory: it is only read here.
         grabRectList.clear();
         for (int n = 0; n < zones; ++n) {
             if (!plan.needs(n))
                 continue;
-            const QRect r = ZoneCache::sampledArea(rects[std::size_t(n)], g.size());
+            const QRect r = ZoneCache::sampledArea(rects[n], g.size());
             if (!r.isEmpty())
                 grabRectList.append(r);
         }
@@ -119,12 +153,23 @@ void LightEngine::shootScreen()
         // A failed grab leaves no picture: every zone black, as without a cache.
         ColorMath::Rgb average;
         if (plan.needs(n) || !grabbed) {
-            average = ZoneMean::mean(grabImage, rects[std::size_t(n)]);
+            average = ZoneMean::mean(grabImage, rects[n]);
             zoneCache.store(n, average);
         } else {
             average = zoneCache.mean(n);
         }
-        zoneColor(rects[std::size_t(n)], settings.zoneBrightness(n), average);
+        if (edges) {
+            // Every LED takes the exact mean of its own pixels: the preview's
+            // painting comes after all of them, since the corners overlap.
+            colours.append(ColorMath::correctZone(average, colourSliders(), 100));
+        } else {
+            zoneColor(rects[n], settings.zoneBrightness(n), average);
+        }
+    }
+    if (edges && painted && !grabImage.isNull()) {
+        QPainter painter(&grabImage);
+        for (int n = 0; n < zones; ++n)
+            painter.fillRect(rects[n], QColor(colours[n].r, colours[n].g, colours[n].b));
     }
     if (painted)
         grabWhole = false;

@@ -23,7 +23,13 @@ ZoneCache::Plan ZoneCache::plan(int screenNumber, const QRect &geometry, const Q
                                 int active, const ScreenChanges &changes, qint64 nowMs)
 {
     active = qBound(0, active, MaxZones);
+    if (entries.size() < std::size_t(active)) {
+        entries.resize(std::size_t(active));
+        plannedRects.resize(std::size_t(active));
+    }
+    planned.assign(entries.size(), 0);
     Plan p;
+    p.marks = &planned;
     const bool known = valid && !changes.everything && screenNumber == screen
         && geometry == screenGeometry;
     p.safetyNet = known && nowMs - lastFullMs >= SafetyNetMs;
@@ -48,13 +54,13 @@ ZoneCache::Plan ZoneCache::plan(int screenNumber, const QRect &geometry, const Q
             }
         }
         if (again) {
-            p.recompute |= 1u << n;
+            planned[std::size_t(n)] = 1;
+            ++p.count;
             plannedRects[std::size_t(n)] = rects[n];
         }
     }
-    for (int n = active; n < MaxZones; ++n)
-        entries[std::size_t(n)].valid = false;
-    planned = p.recompute;
+    for (std::size_t n = std::size_t(active); n < entries.size(); ++n)
+        entries[n].valid = false;
 
     if (p.full) {
         // Whatever was kept belongs to another screen, capture or time.
@@ -70,7 +76,7 @@ ZoneCache::Plan ZoneCache::plan(int screenNumber, const QRect &geometry, const Q
 
 void ZoneCache::store(int zone, ColorMath::Rgb mean)
 {
-    if (zone < 0 || zone >= MaxZones || !(planned & (1u << zone)))
+    if (zone < 0 || std::size_t(zone) >= planned.size() || !planned[std::size_t(zone)])
         return;
     Entry &e = entries[std::size_t(zone)];
     e.valid = true;
@@ -91,4 +97,14 @@ void ZoneCache::watchedAreas(const QRect *rects, int active, const QSize &size, 
         if (!r.isEmpty())
             out.append(r);
     }
+}
+
+std::uint32_t ZoneCache::Plan::mask() const
+{
+    std::uint32_t bits = 0;
+    for (int n = 0; n < 32; ++n) {
+        if (needs(n))
+            bits |= 1u << n;
+    }
+    return bits;
 }

@@ -17,23 +17,32 @@
 #include <QRect>
 #include <QVector>
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 class ZoneCache
 {
 public:
-    static constexpr int MaxZones = 14;
+    // Zones of the table, or LEDs along the edges: as many as a frame carries.
+    static constexpr int MaxZones = 2000;
     static constexpr qint64 SafetyNetMs = 2000;
 
+    // Valid until the cache plans again.
     struct Plan
     {
         bool full = false;          // every active zone summed anew
         bool nothingDrawn = false;  // not full, and the screen had no change at all
         bool safetyNet = false;     // full only because SafetyNetMs went by
-        std::uint32_t recompute = 0;  // bit n: zone n needs new sums
+        int count = 0;              // zones that need new sums
+        const std::vector<unsigned char> *marks = nullptr;
 
-        bool needs(int zone) const { return recompute & (1u << zone); }
+        bool needs(int zone) const
+        {
+            return marks && zone >= 0 && std::size_t(zone) < marks->size() && (*marks)[std::size_t(zone)];
+        }
+        bool any() const { return count > 0; }
+        // Bit n for zone n < 32: what the tests compare.
+        std::uint32_t mask() const;
     };
 
     // The pixels zone `rect` averages on a screen of `size`: an empty rect
@@ -80,13 +89,14 @@ private:
         ColorMath::Rgb mean;
     };
 
-    std::array<Entry, MaxZones> entries;
+    // Grown to the most zones ever planned, never shrunk: a run allocates nothing.
+    std::vector<Entry> entries;
     bool valid = false;
     int screen = -1;
     QRect screenGeometry;
     qint64 lastFullMs = 0;
-    std::uint32_t planned = 0;  // zones of the current plan, with their rects
-    std::array<QRect, MaxZones> plannedRects;
+    std::vector<unsigned char> planned;  // zones of the current plan, with their rects
+    std::vector<QRect> plannedRects;
 };
 
 #endif

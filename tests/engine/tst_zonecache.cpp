@@ -52,7 +52,7 @@ private slots:
             cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(), Start);
         QVERIFY(p.full);
         QVERIFY(!p.safetyNet);  // full for want of means, not for the time
-        QCOMPARE(p.recompute, bits({0, 1, 2, 3, 4, 5}));
+        QCOMPARE(p.mask(), bits({0, 1, 2, 3, 4, 5}));
     }
 
     void afterAFullRun_data()
@@ -122,7 +122,7 @@ private slots:
             cache.plan(screen, geometry, zones.constData(), zones.size(), changes, Start + later);
         QCOMPARE(p.full, full);
         QCOMPARE(p.nothingDrawn, nothingDrawn);
-        QCOMPARE(p.recompute, recompute);
+        QCOMPARE(p.mask(), recompute);
         // What is not summed again keeps its mean.
         for (int n = 0; n < zones.size(); ++n)
             if (!p.needs(n))
@@ -159,7 +159,7 @@ private slots:
         const ZoneCache::Plan p = cache.plan(0, Screen, Zones.constData(), Zones.size(),
                                              ScreenChanges::none(), Start + 40);
         QVERIFY(p.full);
-        QCOMPARE(p.recompute, bits({0, 1, 2, 3, 4, 5}));
+        QCOMPARE(p.mask(), bits({0, 1, 2, 3, 4, 5}));
     }
 
     // Zones left out of a run (fewer channels) may have been drawn on
@@ -169,11 +169,11 @@ private slots:
         ZoneCache cache = primed();
         const ZoneCache::Plan fewer =
             cache.plan(0, Screen, Zones.constData(), 2, ScreenChanges::none(), Start + 40);
-        QCOMPARE(fewer.recompute, 0u);
+        QCOMPARE(fewer.mask(), 0u);
         const ZoneCache::Plan back =
             cache.plan(0, Screen, Zones.constData(), Zones.size(), ScreenChanges::none(), Start + 80);
         QVERIFY(!back.full);
-        QCOMPARE(back.recompute, bits({2, 3, 4, 5}));
+        QCOMPARE(back.mask(), bits({2, 3, 4, 5}));
     }
 
     // A zone planned but not stored (the run did not sum it) is summed again.
@@ -186,7 +186,7 @@ private slots:
                 cache.store(n, {7, 7, 7});
         const ZoneCache::Plan p = cache.plan(0, Screen, Zones.constData(), Zones.size(),
                                              ScreenChanges::none(), Start + 80);
-        QCOMPARE(p.recompute, bits({4}));
+        QCOMPARE(p.mask(), bits({4}));
         QVERIFY(cache.mean(1) == ColorMath::Rgb({7, 7, 7}));
     }
 

@@ -583,7 +583,7 @@ private slots:
                 if (plan.needs(n) && !area.isEmpty())
                     rects.append(area);
             }
-            if (plan.recompute)
+            if (plan.any())
                 QVERIFY(capture->grabRects(0, geometry, rects, grabbed));
             for (int n = 0; n < zones.size(); ++n) {
                 if (plan.needs(n)) {

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/lamplife.h"
 #include "app/lightscontrol.h"
 #include "common/debugline.h"
 #include "views/window.h"
@@ -124,6 +125,8 @@ int run(int argc, char **argv)
     // without hot keys.
     LightsControl control(window.lightEngine());
     control.publish();
+    // Dark while the machine sleeps or the screen is locked, back after.
+    LampLife life(window.lightEngine(), QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     QSettings firstRun(QStringLiteral("settings.ini"), QSettings::IniFormat);
     if (firstRun.value(QStringLiteral("Channels"), -1).toInt() == -1)
         window.setVisible(true);

@@ -58,7 +58,10 @@ int LightEngine::mode() const
 
 QString LightEngine::failure() const
 {
-    return layoutFailure.isEmpty() ? out->failure() : layoutFailure;
+    const QString why = layoutFailure.isEmpty() ? out->failure() : layoutFailure;
+    if (waitPort.isEmpty())
+        return why;
+    return why.isEmpty() ? comingBackText() : comingBackText() + QLatin1Char('\n') + why;
 }
 
 bool LightEngine::runPending() const
@@ -113,6 +116,9 @@ void LightEngine::on_lumivex()
         lightsWanted = true;
         return;
     }
+    // Switching by hand ends any wait for a port.
+    if (!reconnecting)
+        stopWaitingForPort();
     applyLights(switchedOn(lights()));
     lightsWanted = true;
     // Switching on fades in from black when the colours are smoothed.
@@ -133,8 +139,12 @@ void LightEngine::off_lumivex()
         lightsWanted = false;
         return;
     }
+    stopWaitingForPort();
     // The pending run still fires once, sends its frame and then closes the output.
     applyLights(switchedOff(lights()));
+    // A held chain has no run pending: the output closes now (it is dark already).
+    if (paused() && !runTimer->isActive())
+        closeOutput();
 }
 
 void LightEngine::switchLumivex()
@@ -166,6 +176,8 @@ void LightEngine::setMode(int mode)
 
 void LightEngine::runProducer(int mode)
 {
+    if (paused())
+        return;
     switch (mode) {
     case ModeLumivex:
         shootScreen();
@@ -328,6 +340,9 @@ void LightEngine::closeOutput()
 // the tray shows the error until the lights are next switched.
 void LightEngine::onOutputLost()
 {
+    // The tooltip of the error picture tells of the wait, so it starts first.
+    if (state.lightsOn)
+        startWaitingForPort();
     applyLights(portLost(lights()));
     lightsWanted = false;
 }

@@ -50,6 +50,10 @@ public:
     static constexpr int ZoneCount = 14;
     // The longest the dark frame of switching off or quitting waits to be written out.
     static constexpr int DarkFlushMs = 1000;
+    // How often a port waited for is looked for, and the least time between
+    // two openings of it.
+    static constexpr int ReconnectPollMs = 250;
+    static constexpr int ReconnectRetryMs = 2000;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -92,10 +96,21 @@ public:
     void openOutput();
     void closeOutput();
 
-public slots:
     // The program ends: a last dark frame if the lights are on, then the
     // output closes.
     void quitting();
+    // The machine is about to sleep or shut down: one dark frame, the output
+    // closed, the chain held. Waking opens it again and goes on if the lights
+    // were on.
+    void sleepNow();
+    void wake();
+    // The screen locked or the screen saver running: with DarkWhenLocked one
+    // dark frame and the chain held (the output stays open) until it ends.
+    void setScreenLocked(bool locked);
+    // Whether the lights wait for their port to come back.
+    bool waitingForPort() const { return !waitPort.isEmpty(); }
+
+public slots:
     void on_lumivex();
     void off_lumivex();
     void switchLumivex();
@@ -156,6 +171,12 @@ private:
     void applyLights(const RunControl::Lights &next);
     bool applyHeldSwitch();
     void onOutputLost();
+    bool paused() const;
+    void resumeChain();
+    void startWaitingForPort();
+    void stopWaitingForPort();
+    void tryReconnect();
+    QString comingBackText() const;
 
     Settings &settings;
     std::unique_ptr<LightOutput> out;
@@ -216,6 +237,17 @@ private:
     // The zone means of the last runs, and the clock of its safety net.
     ZoneCache zoneCache;
     QElapsedTimer captureClock;
+
+    // The lamp's life: asleep (the output closed), dark while the screen is
+    // locked, and the port waited for after it went away.
+    bool asleep = false;
+    bool wakeToLights = false;
+    bool screenLocked = false;
+    bool lockedDark = false;
+    QString waitPort;
+    QTimer *reconnectTimer = nullptr;
+    QElapsedTimer lastReconnect;
+    bool reconnecting = false;  // the switching-on is the wait's own
 
     // Mood lamp colour, kept across mode changes and switching off and on.
     MoodLamp mood;

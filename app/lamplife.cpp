@@ -1,0 +1,31 @@
+#include "app/lamplife.h"
+
+#include "engine/lightengine.h"
+#include "session/lockwatcher.h"
+#include "session/sleepwatcher.h"
+
+LampLife::LampLife(LightEngine *engine, const QDBusConnection &systemBus, const QDBusConnection &sessionBus,
+                   QObject *parent)
+    : QObject(parent)
+    , engine(engine)
+    , sleep(new SleepWatcher(systemBus, this))
+    , lock(new LockWatcher(sessionBus, this))
+{
+    // The lock is held exactly while the lights are on; the menu's two
+    // actions follow every switch, whatever made it.
+    connect(engine, &LightEngine::actionsChanged, this, [this](bool, bool) {
+        sleep->setHolding(this->engine->lightsOn());
+    });
+    sleep->setHolding(engine->lightsOn());
+
+    connect(sleep, &SleepWatcher::sleeping, this, [this] {
+        this->engine->sleepNow();
+        // Dark and closed: logind may go on.
+        sleep->setHolding(false);
+    });
+    connect(sleep, &SleepWatcher::woken, this, [this] {
+        this->engine->wake();
+        sleep->setHolding(this->engine->lightsOn());
+    });
+    connect(lock, &LockWatcher::activeChanged, engine, &LightEngine::setScreenLocked);
+}

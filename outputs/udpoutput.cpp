@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "zones/ledlayout.h"
 
+#include <QCoreApplication>
 #include <QHostInfo>
 #include <QUdpSocket>
 
@@ -46,7 +47,9 @@ bool UdpOutput::open(const Settings &settings)
     if (hostName.isEmpty()) {
         if (needsHost()) {
             NetworkReport::noHost(protocolName()).debug();
-            failureText = tr("No host is set for the %1 output.").arg(protocolName());
+            // The tooltip is a window text: it is translated in the window's context.
+            failureText = QCoreApplication::translate("Window", "No host is set for the %1 output.")
+                              .arg(protocolName());
             return false;
         }
         NetworkReport::openedMulticast(protocolName(), port).debug();
@@ -74,7 +77,7 @@ void UdpOutput::onLookedUp(const QHostInfo &info)
                                                                   : QStringLiteral("no address");
         NetworkReport::notFound(hostName, reason).debug();
         close();
-        failureText = tr("The host %1 could not be found.").arg(hostName);
+        failureText = QCoreApplication::translate("Window", "The host %1 could not be found.").arg(hostName);
         emit lost();
         return;
     }

@@ -3,6 +3,8 @@
 #include "device/serialnames.h"
 #include "device/serialplatform.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 
 AbstractSerial::AbstractSerial(QObject *parent)
@@ -188,6 +190,33 @@ qint64 AbstractSerial::write(const QByteArray &data)
 qint64 AbstractSerial::bytesPending() const
 {
     return port->isOpen() ? port->bytesToWrite() : 0;
+}
+
+bool AbstractSerial::waitForWritten(int timeoutMs)
+{
+    const QDeadlineTimer deadline(qMax(0, timeoutMs), Qt::PreciseTimer);
+    // A write the device refuses closes the port from within the wait, as it
+    // would from the event loop.
+    while (port->isOpen() && port->bytesToWrite() > 0) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || !port->waitForBytesWritten(int(left)))
+            break;
+    }
+    if (!port->isOpen())
+        return true;
+    if (port->bytesToWrite() > 0)
+        return false;
+    // The system sends its buffer on by itself; asking how much is left now
+    // and then is all there is to do meanwhile.
+    for (;;) {
+        const qint64 held = SerialPlatform::bytesHeld(port->handle());
+        if (held <= 0)
+            return held == 0;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return false;
+        QThread::msleep(quint64(qMin<qint64>(left, 5)));
+    }
 }
 
 void AbstractSerial::onBytesWritten()

@@ -74,6 +74,10 @@ public:
     qint64 write(const QByteArray &data);
     // Bytes handed over that the line has not taken yet.
     qint64 bytesPending() const;
+    // Waits, `timeoutMs` at most, until everything handed over has left the
+    // port and the system's own buffer: true when it has (or the port is
+    // closed). For the last frame before the program ends; frames never wait.
+    bool waitForWritten(int timeoutMs);
 
 signals:
     // Emitted at most once per opening, after the port has been closed.

@@ -30,6 +30,10 @@ bool canWriteNow(PortHandle handle);
 // canWriteNow() said so.
 qint64 writeNow(PortHandle handle, const char *data, qint64 size);
 
+// Bytes the system still holds for the line after the program handed them
+// over: 0 when it has sent them all or cannot tell, -1 when asking failed.
+qint64 bytesHeld(PortHandle handle);
+
 } // namespace SerialPlatform
 
 #endif

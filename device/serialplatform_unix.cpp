@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +38,14 @@ qint64 writeNow(PortHandle handle, const char *data, qint64 size)
             continue;
         return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
     }
+}
+
+qint64 bytesHeld(PortHandle handle)
+{
+    int queued = 0;
+    if (ioctl(handle, TIOCOUTQ, &queued) != 0)
+        return -1;
+    return queued;
 }
 
 } // namespace SerialPlatform

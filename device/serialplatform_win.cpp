@@ -27,4 +27,10 @@ qint64 writeNow(PortHandle, const char *, qint64)
     return -1;
 }
 
+// QSerialPort's overlapped writes count as pending until the driver has them.
+qint64 bytesHeld(PortHandle)
+{
+    return 0;
+}
+
 } // namespace SerialPlatform

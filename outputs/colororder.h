@@ -16,6 +16,11 @@ const QStringList &names();
 QString name(Order order);
 // False for any other text, and `out` is left alone.
 bool parse(const QString &text, Order &out);
+// The order at a position of names() (as the settings keep it); RGB for any other.
+inline Order at(int position)
+{
+    return position >= RGB && position <= BGR ? Order(position) : RGB;
+}
 
 // Writes one LED's triplet at `out` (three bytes) in the chosen order.
 inline void put(Order order, int r, int g, int b, char *out)

@@ -1,6 +1,10 @@
 #include "outputs/outputfactory.h"
 
+#include "outputs/adalightoutput.h"
+#include "outputs/ddpoutput.h"
+#include "outputs/e131output.h"
 #include "outputs/serialoutput.h"
+#include "outputs/wledoutput.h"
 #include "settings/choices.h"
 
 namespace OutputFactory {
@@ -8,6 +12,15 @@ namespace OutputFactory {
 std::unique_ptr<LightOutput> create(int output)
 {
     switch (output) {
+    case Choices::OutputAdalight:
+        return std::make_unique<AdalightOutput>();
+    case Choices::OutputWled:
+        return std::make_unique<WledOutput>();
+    case Choices::OutputDdp:
+        return std::make_unique<DdpOutput>();
+    case Choices::OutputE131:
+        return std::make_unique<E131Output>();
+    case Choices::OutputSerial:
     default:
         return std::make_unique<SerialOutput>();
     }

@@ -7,6 +7,7 @@
 #include "device/portfailure.h"
 #include "device/serialnames.h"
 #include "settings/settings.h"
+#include "zones/ledlayout.h"
 
 namespace {
 void writeLines(const QList<DebugLine> &lines)
@@ -38,6 +39,7 @@ bool SerialOutput::open(const Settings &settings)
 {
     if (serialPort->isOpen())
         return true;
+    order = ColorOrder::at(settings.colorOrder);
     serialPort->setDeviceName(settings.currentPort);
     if (!serialPort->open(QIODevice::WriteOnly)) {
         DeviceReport::openFailed(serialPort->deviceName()).debug();
@@ -97,10 +99,23 @@ void SerialOutput::close()
 
 bool SerialOutput::send(const QVector<ColorMath::Rgb> &colours)
 {
-    DeviceFrame::start(frame);
-    for (const ColorMath::Rgb &c : colours)
-        DeviceFrame::appendTriplet(frame, c.r, c.g, c.b);
+    buildFrame(frame, colours.constData(), qMin(int(colours.size()), LedLayout::MaxLeds), order);
     return write(frame);
+}
+
+void SerialOutput::buildFrame(QByteArray &out, const ColorMath::Rgb *colours, int count,
+                              ColorOrder::Order tripletOrder)
+{
+    DeviceFrame::start(out);
+    out.resize(1 + 3 * count);
+    char *at = out.data() + 1;
+    for (int i = 0; i < count; ++i, at += 3)
+        ColorOrder::put(tripletOrder, colours[i].r, colours[i].g, colours[i].b, at);
+}
+
+void SerialOutput::flush(int timeoutMs)
+{
+    serialPort->waitForWritten(timeoutMs);
 }
 
 bool SerialOutput::write(const QByteArray &bytes)

@@ -1,6 +1,7 @@
-// The LED controller on a serial port: the frame of 0xFF followed by one red,
-// green, blue triplet per colour (device/deviceframe.h), written to the port
-// without ever waiting (device/abstractserial.h).
+// The LED controller on a serial port: the frame of 0xFF followed by one
+// triplet per colour in the chosen colour order (red, green, blue as
+// device/deviceframe.h has it, unless the strip wants another), written to
+// the port without ever waiting (device/abstractserial.h).
 //
 // Opening reports the port's parameters before and after they are set, and a
 // refused value on a line of its own. The device needs a second after opening.
@@ -8,6 +9,7 @@
 #ifndef LUMIVEX_SERIALOUTPUT_H
 #define LUMIVEX_SERIALOUTPUT_H
 
+#include "outputs/colororder.h"
 #include "outputs/lightoutput.h"
 
 class AbstractSerial;
@@ -27,6 +29,8 @@ public:
     void close() override;
     int settleMs() const override { return SettleMs; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;
+    // Waits for the port and the system to pass the frame on to the line.
+    void flush(int timeoutMs) override;
     QByteArray lastFrame() const override { return frame; }
     QString failure() const override { return failureText; }
 
@@ -35,6 +39,14 @@ public:
 
     AbstractSerial *port() const { return serialPort; }
 
+protected:
+    // Fills `out` with the device's bytes for `count` colours (never more
+    // than the strip may have), each LED's triplet in `order`. Outputs of
+    // other firmware on the same line build their own frame here and share
+    // everything else.
+    virtual void buildFrame(QByteArray &out, const ColorMath::Rgb *colours, int count,
+                            ColorOrder::Order order);
+
 private:
     void onDeviceGone(const QString &reason);
 
@@ -42,6 +54,8 @@ private:
     AbstractSerial *serialPort = nullptr;
     // Built anew by every run, reused from run to run.
     QByteArray frame;
+    // Read at every opening.
+    ColorOrder::Order order = ColorOrder::RGB;
     QString failureText;
 };
 

@@ -204,6 +204,14 @@
         <translation>Не удалось открыть порт %1: %2</translation>
     </message>
     <message>
+        <source>No host is set for the %1 output.</source>
+        <translation>Для вывода %1 не указан хост.</translation>
+    </message>
+    <message>
+        <source>The host %1 could not be found.</source>
+        <translation>Хост %1 не найден.</translation>
+    </message>
+    <message>
         <source>a folder has its name</source>
         <translation>на его месте папка</translation>
     </message>

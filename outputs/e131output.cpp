@@ -1,0 +1,34 @@
+#include "outputs/e131output.h"
+
+#include "outputs/e131packets.h"
+#include "settings/settings.h"
+
+quint16 E131Output::defaultPort() const
+{
+    return E131Packets::DefaultPort;
+}
+
+void E131Output::configure(const Settings &settings)
+{
+    const int universe = qBound(E131Packets::MinUniverse, settings.e131Universe, E131Packets::MaxUniverse);
+    if (universe != firstUniverse)
+        sequences.clear();  // other universes, other streams
+    firstUniverse = universe;
+    // The settings make the identity once and keep it; one that cannot be
+    // read still needs a source that stays the same while the output lives.
+    const QUuid stored = QUuid::fromString(settings.e131Cid);
+    if (!stored.isNull())
+        sourceCid = stored;
+    else if (sourceCid.isNull())
+        sourceCid = QUuid::createUuid();
+}
+
+void E131Output::build(const QByteArray &triplets, QVector<QByteArray> &datagrams)
+{
+    E131Packets::build(datagrams, triplets, firstUniverse, sourceCid, sequences);
+}
+
+QHostAddress E131Output::groupAddress(int index) const
+{
+    return QHostAddress(E131Packets::multicastGroup(firstUniverse + index));
+}

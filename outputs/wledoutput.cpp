@@ -1,0 +1,19 @@
+#include "outputs/wledoutput.h"
+
+#include "outputs/wledpackets.h"
+#include "settings/settings.h"
+
+quint16 WledOutput::defaultPort() const
+{
+    return WledPackets::DefaultPort;
+}
+
+void WledOutput::configure(const Settings &settings)
+{
+    timeoutSeconds = qBound(WledPackets::MinTimeout, settings.wledTimeout, WledPackets::MaxTimeout);
+}
+
+void WledOutput::build(const QByteArray &triplets, QVector<QByteArray> &datagrams)
+{
+    WledPackets::build(datagrams, triplets, timeoutSeconds);
+}

@@ -285,7 +285,7 @@ void LightEngine::openOutput()
     // that, but a file may hold it.
     layoutFailure.clear();
     if (settings.ledEdges && settingsEdges().count() == 0) {
-        layoutFailure = tr("No LED is set along the edges of the screen.");
+        layoutFailure = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
         state = openFailed(state);
         emit trayIconChanged(state.trayIcon);
         return;

@@ -5,6 +5,7 @@
 #include "outputs/outputfactory.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 using namespace RunControl;
@@ -71,7 +72,8 @@ void LightEngine::setScreenLocked(bool locked)
 
 QString LightEngine::comingBackText() const
 {
-    return tr("The lights come back when %1 returns.").arg(waitPort);
+    // Tooltip texts are the window's: translated in its context.
+    return QCoreApplication::translate("Window", "The lights come back when %1 returns.").arg(waitPort);
 }
 
 // The port went away while the lights were on: watch for the same name to

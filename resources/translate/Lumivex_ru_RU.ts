@@ -212,6 +212,14 @@
         <translation>Хост %1 не найден.</translation>
     </message>
     <message>
+        <source>No LED is set along the edges of the screen.</source>
+        <translation>По краям экрана не задано ни одного светодиода.</translation>
+    </message>
+    <message>
+        <source>The lights come back when %1 returns.</source>
+        <translation>Подсветка включится снова, когда вернётся %1.</translation>
+    </message>
+    <message>
         <source>a folder has its name</source>
         <translation>на его месте папка</translation>
     </message>

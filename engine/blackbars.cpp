@@ -78,6 +78,23 @@ Bars detect(const Lines &lines)
     return bars;
 }
 
+void decidingAreas(int width, int height, QVector<QRect> &out)
+{
+    out.clear();
+    if (width <= 0 || height <= 0)
+        return;
+    const int down = std::min(height, int(qint64(height) * MaxPercent / 100) + 2);
+    const int across = std::min(width, int(qint64(width) * MaxPercent / 100) + 2);
+    for (int x : columnPositions(width)) {
+        out.append(QRect(x, 0, 1, down));
+        out.append(QRect(x, height - down, 1, down));
+    }
+    for (int y : rowPositions(height)) {
+        out.append(QRect(0, y, across, 1));
+        out.append(QRect(width - across, y, across, 1));
+    }
+}
+
 QRect inner(const QRect &screen, const Bars &bars)
 {
     return screen.adjusted(bars.columns, bars.rows, -bars.columns, -bars.rows);

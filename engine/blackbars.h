@@ -54,6 +54,13 @@ void readLines(const QImage &picture, Lines &lines);
 
 Bars detect(const Lines &lines);
 
+// The parts of the six lines that can decide on bars on a screen of that
+// size: from each end a little past MaxPercent. A run of dark pixels that
+// reaches beyond them is too long to count whatever lies further in, so a
+// capture need only fetch these 12 short pieces (the middle of the screen,
+// where a film moves most, stays out of them). Screen-local, into `out`.
+void decidingAreas(int width, int height, QVector<QRect> &out);
+
 // The picture inside the bars.
 QRect inner(const QRect &screen, const Bars &bars);
 

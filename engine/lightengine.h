@@ -14,6 +14,7 @@
 #ifndef LUMIVEX_LIGHTENGINE_H
 #define LUMIVEX_LIGHTENGINE_H
 
+#include "engine/blackbars.h"
 #include "engine/colormath.h"
 #include "engine/gamma.h"
 #include "engine/smoothing.h"
@@ -35,6 +36,7 @@
 #include <memory>
 
 class LightOutput;
+struct ScreenChanges;
 class QTimer;
 class ScreenCapture;
 struct Settings;
@@ -166,6 +168,9 @@ private:
     // Corrects the zone's average colour, adds it to the frame and paints it
     // on the preview's picture when asked to.
     void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
+    // With BlackBars: reads the lines when they were drawn on and gives the
+    // bars that count now; none without it.
+    BlackBars::Bars currentBars(int screenNumber, const QRect &geometry, const ScreenChanges &changes);
     void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
     void applyLights(const RunControl::Lights &next);
@@ -215,6 +220,15 @@ private:
     // The layout the rectangles were made for: zones, or LEDs along the edges.
     bool rectsForEdges = false;
     LedLayout::Edges rectsEdges;
+    // Black bars: the ones the rectangles were placed inside, the tracker
+    // that decides when found bars count, the pieces of the six lines that
+    // decide and the lines read from them.
+    BlackBars::Bars rectsBars;
+    BlackBars::Tracker barsTracker;
+    BlackBars::Bars seenBars;
+    QVector<QRect> barAreas;
+    BlackBars::Lines barLines;
+    bool barLinesRead = false;
 
     // Where the screen picture comes from; see capture/capture.h.
     std::unique_ptr<ScreenCapture> capture;

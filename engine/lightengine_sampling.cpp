@@ -50,17 +50,54 @@ void LightEngine::zoneRecalc()
     lastScreenGeometry = g;
     rectsForEdges = settings.ledEdges;
     rectsEdges = settingsEdges();
+    // Inside black bars the layout's percentages apply to the picture between them.
+    const QRect area = BlackBars::inner(QRect(QPoint(0, 0), g.size()), rectsBars);
     if (rectsForEdges) {
-        rects = LedLayout::rects(rectsEdges, g.width(), g.height());
+        rects = LedLayout::rects(rectsEdges, area.width(), area.height());
         if (rects.size() > LedLayout::MaxLeds)
             rects.resize(LedLayout::MaxLeds);
-        return;
+    } else {
+        rects.resize(ZoneCount);
+        for (int n = 0; n < ZoneCount; ++n) {
+            const auto &z = settings.zones[std::size_t(n)];
+            rects[n] = ZoneGeometry::zoneRect(area.width(), area.height(), z[0], z[1], z[2], z[3]);
+        }
     }
-    rects.resize(ZoneCount);
-    for (int n = 0; n < ZoneCount; ++n) {
-        const auto &z = settings.zones[std::size_t(n)];
-        rects[n] = ZoneGeometry::zoneRect(g.width(), g.height(), z[0], z[1], z[2], z[3]);
+    if (area.topLeft() != QPoint(0, 0)) {
+        for (QRect &r : rects) {
+            // An empty zone stands for the whole picture: inside the bars, that is the inner one.
+            r = r.isEmpty() ? area : r.translated(area.topLeft());
+        }
     }
+}
+
+BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const ScreenChanges &changes)
+{
+    if (!settings.blackBars) {
+        barsTracker.reset();
+        barLinesRead = false;
+        return BlackBars::Bars();
+    }
+    bool drawn = !barLinesRead || changes.everything || barLines.width != g.width()
+        || barLines.height != g.height();
+    for (int i = 0; !drawn && i < changes.rects.size(); ++i) {
+        for (const QRect &a : std::as_const(barAreas))
+            drawn = drawn || a.intersects(changes.rects.at(i));
+    }
+    if (drawn) {
+        // Only the pieces that decide; the picture is read at once, before
+        // the zones' grab reuses the capture's memory.
+        if (capture->grabRects(screenNumber, g, barAreas, grabImage)) {
+            BlackBars::readLines(grabImage, barLines);
+            seenBars = BlackBars::detect(barLines);
+            barLinesRead = true;
+        } else {
+            barLinesRead = false;
+        }
+    }
+    if (!captureClock.isValid())
+        captureClock.start();
+    return barsTracker.update(seenBars, captureClock.elapsed());
 }
 
 void LightEngine::shootScreen()
@@ -75,6 +112,8 @@ void LightEngine::shootScreen()
     if (g != lastScreenGeometry || settings.ledEdges != rectsForEdges
         || (rectsForEdges && settingsEdges() != rectsEdges))
         zoneRecalc();
+    if (settings.blackBars)
+        BlackBars::decidingAreas(g.width(), g.height(), barAreas);
 
     // Zones: zone 0 always, zone n ≥ 1 while Channels > 3n, one zone per
     // triplet. LEDs: every one of them.
@@ -91,8 +130,17 @@ void LightEngine::shootScreen()
     if (!captureClock.isValid())
         captureClock.start();
     ZoneCache::watchedAreas(rects.constData(), zones, g.size(), shown, watchedAreaList);
+    if (settings.blackBars && !shown)
+        watchedAreaList += barAreas;
     capture->watchAreas(screenNumber, g, watchedAreaList);
     const ScreenChanges changes = capture->changes(screenNumber, g);
+    // Bars found (or gone) move the zones onto the picture inside them; the
+    // cache sees the new rectangles and sums those zones anew.
+    const BlackBars::Bars bars = currentBars(screenNumber, g, changes);
+    if (bars != rectsBars) {
+        rectsBars = bars;
+        zoneRecalc();
+    }
     if (painted)
         zoneCache.drop();
     const ZoneCache::Plan plan =
@@ -129,6 +177,7 @@ void LightEngine::shootScreen()
             if (!r.isEmpty())
                 grabRectList.append(r);
         }
+        ZoneCache::joinNeighbours(grabRectList);
         grabbed = capture->grabRects(screenNumber, g, grabRectList, grabImage);
     }
     // Drawing outside the zones goes unreported while nobody looks: the

@@ -84,6 +84,27 @@ void ZoneCache::store(int zone, ColorMath::Rgb mean)
     e.mean = mean;
 }
 
+void ZoneCache::joinNeighbours(QVector<QRect> &rects)
+{
+    int kept = 0;
+    for (int i = 0; i < rects.size(); ++i) {
+        const QRect r = rects.at(i);
+        if (kept > 0) {
+            QRect &last = rects[kept - 1];
+            const bool sameRows = r.top() == last.top() && r.height() == last.height()
+                && r.left() <= last.right() + 1 && last.left() <= r.right() + 1;
+            const bool sameColumns = r.left() == last.left() && r.width() == last.width()
+                && r.top() <= last.bottom() + 1 && last.top() <= r.bottom() + 1;
+            if (sameRows || sameColumns) {
+                last = last.united(r);
+                continue;
+            }
+        }
+        rects[kept++] = r;
+    }
+    rects.resize(kept);
+}
+
 void ZoneCache::watchedAreas(const QRect *rects, int active, const QSize &size, bool shown,
                              QVector<QRect> &out)
 {
@@ -97,6 +118,7 @@ void ZoneCache::watchedAreas(const QRect *rects, int active, const QSize &size, 
         if (!r.isEmpty())
             out.append(r);
     }
+    joinNeighbours(out);
 }
 
 std::uint32_t ZoneCache::Plan::mask() const

@@ -50,6 +50,13 @@ public:
     // nothing, which averages to black and never changes).
     static QRect sampledArea(const QRect &rect, const QSize &size);
 
+    // Joins each rectangle of `rects` to the one before it where the two make
+    // one rectangle (the same rows side by side, or the same columns one
+    // above the other, touching or overlapping): LEDs along an edge come in
+    // the strip's order, so their hundreds of areas become a few strips that
+    // a capture fetches in one piece each.
+    static void joinNeighbours(QVector<QRect> &rects);
+
     // Where drawing can change a run's result on a screen of `size`: the
     // sampled areas of the first `active` zones of `rects`, or the whole
     // screen while the picture is shown. Written into `out`.

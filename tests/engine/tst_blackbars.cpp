@@ -68,6 +68,22 @@ private slots:
         const Bars got = found(img);
         QCOMPARE(got.rows, expected.rows);
         QCOMPARE(got.columns, expected.columns);
+
+        // A capture fetches only the deciding pieces of the lines; whatever
+        // the rest of its picture holds (here: bright, then dark) the bars
+        // found are the same.
+        QVector<QRect> areas;
+        BlackBars::decidingAreas(img.width(), img.height(), areas);
+        QCOMPARE(areas.size(), 12);
+        for (const QColor rest : {QColor(Qt::white), QColor(Qt::black)}) {
+            QImage partial(img.size(), img.format());
+            partial.fill(rest);
+            QPainter p(&partial);
+            for (const QRect &r : std::as_const(areas))
+                p.drawImage(r.topLeft(), img, r);
+            p.end();
+            QCOMPARE(found(partial), expected);
+        }
     }
 
     // Only the three lines count: a subtitle in the bar between them leaves it

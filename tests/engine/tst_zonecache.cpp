@@ -201,8 +201,8 @@ private slots:
         const QRect whole(0, 0, 100, 50);
         QTest::newRow("hidden, all zones")
             << int(Zones.size()) << false
-            << QVector<QRect>{QRect(0, 0, 20, 10), QRect(80, 0, 20, 10), QRect(0, 40, 100, 10),
-                              whole, QRect(90, 45, 10, 5)};
+            // The bottom strip and the whole screen after it make one area.
+            << QVector<QRect>{QRect(0, 0, 20, 10), QRect(80, 0, 20, 10), whole, QRect(90, 45, 10, 5)};
         QTest::newRow("hidden, two zones") << 2 << false
                                            << QVector<QRect>{QRect(0, 0, 20, 10), QRect(80, 0, 20, 10)};
         QTest::newRow("shown") << 2 << true << QVector<QRect>{whole};
@@ -216,6 +216,38 @@ private slots:
         QVector<QRect> out{QRect(1, 2, 3, 4)};  // left from an earlier run
         ZoneCache::watchedAreas(Zones.constData(), active, Screen.size(), shown, out);
         QCOMPARE(out, areas);
+    }
+
+    // LEDs along an edge, in the strip's order, become one strip per run of
+    // neighbours; a gap, another row or a turn at a corner starts a new one.
+    void joinNeighbours_data()
+    {
+        QTest::addColumn<QVector<QRect>>("in");
+        QTest::addColumn<QVector<QRect>>("out");
+        QTest::newRow("a row side by side")
+            << QVector<QRect>{QRect(0, 0, 10, 5), QRect(10, 0, 10, 5), QRect(20, 0, 5, 5)}
+            << QVector<QRect>{QRect(0, 0, 25, 5)};
+        QTest::newRow("a column, upwards, overlapping")
+            << QVector<QRect>{QRect(0, 20, 4, 10), QRect(0, 10, 4, 11), QRect(0, 0, 4, 10)}
+            << QVector<QRect>{QRect(0, 0, 4, 30)};
+        QTest::newRow("a gap stays")
+            << QVector<QRect>{QRect(0, 0, 10, 5), QRect(11, 0, 10, 5)}
+            << QVector<QRect>{QRect(0, 0, 10, 5), QRect(11, 0, 10, 5)};
+        QTest::newRow("a corner turns")
+            << QVector<QRect>{QRect(0, 0, 4, 10), QRect(0, 0, 10, 3), QRect(10, 0, 10, 3)}
+            << QVector<QRect>{QRect(0, 0, 4, 10), QRect(0, 0, 20, 3)};
+        QTest::newRow("other heights stay")
+            << QVector<QRect>{QRect(0, 0, 10, 5), QRect(10, 0, 10, 6)}
+            << QVector<QRect>{QRect(0, 0, 10, 5), QRect(10, 0, 10, 6)};
+        QTest::newRow("none") << QVector<QRect>{} << QVector<QRect>{};
+    }
+
+    void joinNeighbours()
+    {
+        QFETCH(QVector<QRect>, in);
+        QFETCH(QVector<QRect>, out);
+        ZoneCache::joinNeighbours(in);
+        QCOMPARE(in, out);
     }
 
     // The preview's own window drawing on the screen is not a change of the

@@ -144,6 +144,8 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     outputGrid->addWidget(darkWhenOffCheckBox, 6, 0, 1, 3);
     outputGrid->addWidget(darkWhenLockedCheckBox, 7, 0, 1, 3);
     outputGrid->addWidget(reconnectCheckBox, 8, 0, 1, 3);
+    // Beside the taller serial line the rows stay together at the top.
+    outputGrid->setRowStretch(9, 1);
     outputBox->setLayout(outputGrid);
 
     // Another output starts on its own default port (kept as 0 in the

@@ -14,6 +14,7 @@
 
 AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     : QObject(parent)
+    , settings(settings)
 {
     box = new QGroupBox(tr("Advanced settings"));
 
@@ -87,6 +88,127 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     grid->addWidget(hotkeyModeLabel, 6, 0);
     grid->addWidget(hotkeyModeLineEdit, 6, 1);
     box->setLayout(grid);
+
+    // Where the frames go. The serial outputs use the port and line of the
+    // hardware panel; the network outputs a host and a port of their own.
+    outputBox = new QGroupBox(tr("Output"));
+    outputBox->setObjectName(QStringLiteral("outputGroupBox"));
+    outputComboBox = new QComboBox;
+    outputComboBox->setObjectName(QStringLiteral("outputComboBox"));
+    // In the order of Choices::outputs().
+    outputComboBox->addItems({tr("Serial (0xFF frame)"), tr("Adalight (serial)"), QStringLiteral("WLED (UDP)"),
+                              QStringLiteral("DDP (UDP)"), QStringLiteral("E1.31 / sACN (UDP)")});
+    outputHostLineEdit = new QLineEdit;
+    outputHostLineEdit->setObjectName(QStringLiteral("outputHostLineEdit"));
+    outputPortSpinBox = new QSpinBox;
+    outputPortSpinBox->setObjectName(QStringLiteral("outputPortSpinBox"));
+    outputPortSpinBox->setRange(1, 65535);
+    wledTimeoutSpinBox = new QSpinBox;
+    wledTimeoutSpinBox->setObjectName(QStringLiteral("wledTimeoutSpinBox"));
+    wledTimeoutSpinBox->setRange(1, 255);
+    e131UniverseSpinBox = new QSpinBox;
+    e131UniverseSpinBox->setObjectName(QStringLiteral("e131UniverseSpinBox"));
+    e131UniverseSpinBox->setRange(1, 63999);
+    colorOrderComboBox = new QComboBox;
+    colorOrderComboBox->setObjectName(QStringLiteral("colorOrderComboBox"));
+    colorOrderComboBox->addItems(Choices::colorOrders());
+    darkWhenOffCheckBox = new QCheckBox(tr("Dark when switched off"));
+    darkWhenOffCheckBox->setObjectName(QStringLiteral("darkWhenOffCheckBox"));
+    darkWhenLockedCheckBox = new QCheckBox(tr("Dark while the screen is locked"));
+    darkWhenLockedCheckBox->setObjectName(QStringLiteral("darkWhenLockedCheckBox"));
+    reconnectCheckBox = new QCheckBox(tr("Reconnect when the controller returns"));
+    reconnectCheckBox->setObjectName(QStringLiteral("reconnectCheckBox"));
+
+    auto *outputLabel = new QLabel(tr("Output"));
+    hostLabel = new QLabel(tr("Host"));
+    portLabel = new QLabel(tr("Port"));
+    timeoutLabel = new QLabel(tr("WLED timeout"));
+    secondsLabel = new QLabel(tr("s"));
+    universeLabel = new QLabel(tr("First universe"));
+    auto *orderLabel = new QLabel(tr("Colour order"));
+
+    auto *outputGrid = new QGridLayout;
+    outputGrid->addWidget(outputLabel, 0, 0);
+    outputGrid->addWidget(outputComboBox, 0, 1);
+    outputGrid->addWidget(hostLabel, 1, 0);
+    outputGrid->addWidget(outputHostLineEdit, 1, 1);
+    outputGrid->addWidget(portLabel, 2, 0);
+    outputGrid->addWidget(outputPortSpinBox, 2, 1);
+    outputGrid->addWidget(timeoutLabel, 3, 0);
+    outputGrid->addWidget(wledTimeoutSpinBox, 3, 1);
+    outputGrid->addWidget(secondsLabel, 3, 2);
+    outputGrid->addWidget(universeLabel, 4, 0);
+    outputGrid->addWidget(e131UniverseSpinBox, 4, 1);
+    outputGrid->addWidget(orderLabel, 5, 0);
+    outputGrid->addWidget(colorOrderComboBox, 5, 1);
+    outputGrid->addWidget(darkWhenOffCheckBox, 6, 0, 1, 3);
+    outputGrid->addWidget(darkWhenLockedCheckBox, 7, 0, 1, 3);
+    outputGrid->addWidget(reconnectCheckBox, 8, 0, 1, 3);
+    // Beside the taller serial line the rows stay together at the top.
+    outputGrid->setRowStretch(9, 1);
+    outputBox->setLayout(outputGrid);
+
+    // Another output starts on its own default port (kept as 0 in the
+    // settings, "the output's default") until the user types one.
+    connect(outputComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        this->settings.output = index;
+        if (!showingPort)
+            this->settings.outputPort = 0;
+        showOutputFields(index);
+    });
+    connect(outputPortSpinBox, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!showingPort)
+            this->settings.outputPort = v;
+    });
+    connect(outputHostLineEdit, &QLineEdit::textChanged, this,
+            [&settings](const QString &t) { settings.outputHost = t.trimmed(); });
+    connect(wledTimeoutSpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.wledTimeout = v; });
+    connect(e131UniverseSpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.e131Universe = v; });
+    connect(colorOrderComboBox, &QComboBox::currentIndexChanged, this,
+            [&settings](int index) { settings.colorOrder = index; });
+    connect(darkWhenOffCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.darkWhenOff = on; });
+    connect(darkWhenLockedCheckBox, &QCheckBox::toggled, this,
+            [&settings](bool on) { settings.darkWhenLocked = on; });
+    connect(reconnectCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.reconnect = on; });
+    showOutputFields(outputComboBox->currentIndex());
+}
+
+int AdvancedPanel::defaultPort(int output)
+{
+    switch (output) {
+    case Choices::OutputWled:
+        return 21324;
+    case Choices::OutputDdp:
+        return 4048;
+    case Choices::OutputE131:
+        return 5568;
+    default:
+        return 0;
+    }
+}
+
+void AdvancedPanel::showOutputFields(int output)
+{
+    const bool network =
+        output == Choices::OutputWled || output == Choices::OutputDdp || output == Choices::OutputE131;
+    for (QWidget *w : {static_cast<QWidget *>(hostLabel), static_cast<QWidget *>(outputHostLineEdit),
+                       static_cast<QWidget *>(portLabel), static_cast<QWidget *>(outputPortSpinBox)})
+        w->setVisible(network);
+    for (QWidget *w : {static_cast<QWidget *>(timeoutLabel), static_cast<QWidget *>(wledTimeoutSpinBox),
+                       static_cast<QWidget *>(secondsLabel)})
+        w->setVisible(output == Choices::OutputWled);
+    universeLabel->setVisible(output == Choices::OutputE131);
+    e131UniverseSpinBox->setVisible(output == Choices::OutputE131);
+    // Without a host, E1.31 goes to each universe's multicast address.
+    outputHostLineEdit->setPlaceholderText(output == Choices::OutputE131 ? tr("empty: multicast") : QString());
+    // A network output has no port to come back.
+    reconnectCheckBox->setEnabled(!network);
+    if (network) {
+        const bool wasShowing = showingPort;
+        showingPort = true;
+        outputPortSpinBox->setValue(settings.outputPort > 0 ? settings.outputPort : defaultPort(output));
+        showingPort = wasShowing;
+    }
 }
 
 void AdvancedPanel::show(const Settings &s)
@@ -99,4 +221,19 @@ void AdvancedPanel::show(const Settings &s)
     hotkeyLineEdit->setText(loaded.hotkey);
     hotkeyModeLineEdit->setText(loaded.hotkeyMode);
     screenComboBox->setCurrentIndex(loaded.screen);
+
+    outputHostLineEdit->setText(loaded.outputHost);
+    wledTimeoutSpinBox->setValue(loaded.wledTimeout);
+    e131UniverseSpinBox->setValue(loaded.e131Universe);
+    colorOrderComboBox->setCurrentIndex(loaded.colorOrder);
+    darkWhenOffCheckBox->setChecked(loaded.darkWhenOff);
+    darkWhenLockedCheckBox->setChecked(loaded.darkWhenLocked);
+    reconnectCheckBox->setChecked(loaded.reconnect);
+    // The output last: its port field shows the loaded port, or the output's
+    // default for none.
+    showingPort = true;
+    settings.outputPort = loaded.outputPort;
+    outputComboBox->setCurrentIndex(loaded.output);
+    showingPort = false;
+    showOutputFields(outputComboBox->currentIndex());
 }

@@ -1,5 +1,7 @@
 // The "Advanced settings" panel: start options, screen, refresh delay,
-// channel count, the reached rate and the two hot keys.
+// channel count, the reached rate and the two hot keys; and the "Output"
+// panel: where the frames go, with the fields each output needs, the colour
+// order, and what the lights do when switched off, locked or unplugged.
 #ifndef LUMIVEX_ADVANCEDPANEL_H
 #define LUMIVEX_ADVANCEDPANEL_H
 
@@ -23,7 +25,10 @@ public:
     AdvancedPanel(Settings &settings, QObject *parent);
 
     QGroupBox *groupBox() const { return box; }
+    QGroupBox *outputGroupBox() const { return outputBox; }
     void show(const Settings &s);
+    // The port an output listens on when the settings name none (0).
+    static int defaultPort(int output);
 
     QCheckBox *onWithStartCheckBox = nullptr;
     QComboBox *startModeComboBox = nullptr;
@@ -34,8 +39,30 @@ public:
     QLineEdit *hotkeyLineEdit = nullptr;
     QLineEdit *hotkeyModeLineEdit = nullptr;
 
+    QComboBox *outputComboBox = nullptr;   // positions of Choices::outputs()
+    QLineEdit *outputHostLineEdit = nullptr;
+    QSpinBox *outputPortSpinBox = nullptr;
+    QSpinBox *wledTimeoutSpinBox = nullptr;
+    QSpinBox *e131UniverseSpinBox = nullptr;
+    QComboBox *colorOrderComboBox = nullptr;  // positions of Choices::colorOrders()
+    QCheckBox *darkWhenOffCheckBox = nullptr;
+    QCheckBox *darkWhenLockedCheckBox = nullptr;
+    QCheckBox *reconnectCheckBox = nullptr;
+
 private:
+    // Shows the fields the chosen output needs and hides the others.
+    void showOutputFields(int output);
+
+    Settings &settings;
     QGroupBox *box = nullptr;
+    QGroupBox *outputBox = nullptr;
+    // The labels beside the fields that only some outputs have.
+    QLabel *hostLabel = nullptr;
+    QLabel *portLabel = nullptr;
+    QLabel *timeoutLabel = nullptr;
+    QLabel *secondsLabel = nullptr;
+    QLabel *universeLabel = nullptr;
+    bool showingPort = false;  // the port field is being set to what the settings mean
 };
 
 #endif

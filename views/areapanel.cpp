@@ -3,15 +3,28 @@
 #include "settings/settings.h"
 #include "views/spinboxdelegate.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+
+namespace {
+QSpinBox *newCount(const char *objectName, int minimum, int maximum)
+{
+    auto *spin = new QSpinBox;
+    spin->setObjectName(QLatin1String(objectName));
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+} // namespace
 
 AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     : QObject(parent)
@@ -22,7 +35,7 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
 
     // Lives as long as the window, like the delegate below.
     zoneModel = new QStandardItemModel(Settings::ZoneCount, Settings::ZoneColumns, parent);
-    auto *view = new QTableView;
+    auto *view = zoneView = new QTableView;
     view->setObjectName(QStringLiteral("zoneTableView"));
     view->setModel(zoneModel);
 
@@ -38,12 +51,80 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     zoneApplyButton = new QPushButton(tr("Apply"));
     zoneApplyButton->setObjectName(QStringLiteral("zoneApplyButton"));
 
-    grid->addWidget(view, 0, 0, 1, 3);
-    grid->addWidget(viewZoneCheckBox, 1, 0, 1, 3);
-    grid->addWidget(viewGridCheckBox, 2, 0);
-    grid->addWidget(gridStepSpinBox, 2, 1);
-    grid->addWidget(percentLabel, 2, 2);
-    grid->addWidget(zoneApplyButton, 3, 0, 1, 3);
+    // The strip is described either by the zone table or by its LEDs along
+    // the edges; the fields of the other stand disabled.
+    zoneLayoutRadioButton = new QRadioButton(tr("Zone table"));
+    zoneLayoutRadioButton->setObjectName(QStringLiteral("zoneLayoutRadioButton"));
+    edgeLayoutRadioButton = new QRadioButton(tr("LEDs along the edges"));
+    edgeLayoutRadioButton->setObjectName(QStringLiteral("edgeLayoutRadioButton"));
+    auto *layoutGroup = new QButtonGroup(this);
+    layoutGroup->addButton(zoneLayoutRadioButton);
+    layoutGroup->addButton(edgeLayoutRadioButton);
+    zoneLayoutRadioButton->setChecked(true);
+
+    edgeFields = new QWidget;
+    edgeFields->setObjectName(QStringLiteral("edgeFields"));
+    ledsTopSpinBox = newCount("ledsTopSpinBox", 0, 500);
+    ledsRightSpinBox = newCount("ledsRightSpinBox", 0, 500);
+    ledsBottomSpinBox = newCount("ledsBottomSpinBox", 0, 500);
+    ledsLeftSpinBox = newCount("ledsLeftSpinBox", 0, 500);
+    ledBottomGapSpinBox = newCount("ledBottomGapSpinBox", 0, 500);
+    ledDepthSpinBox = newCount("ledDepthSpinBox", 1, 50);
+    ledDepthSpinBox->setSuffix(QStringLiteral(" %"));
+    ledStartComboBox = new QComboBox;
+    ledStartComboBox->setObjectName(QStringLiteral("ledStartComboBox"));
+    // In the order of Choices::ledStarts().
+    ledStartComboBox->addItems({tr("Bottom left"), tr("Top left"), tr("Top right"), tr("Bottom right")});
+    ledDirectionComboBox = new QComboBox;
+    ledDirectionComboBox->setObjectName(QStringLiteral("ledDirectionComboBox"));
+    // In the order of Choices::ledDirections(), as seen facing the screen.
+    ledDirectionComboBox->addItems({tr("Clockwise"), tr("Counterclockwise")});
+
+    auto *edges = new QGridLayout;
+    edges->setContentsMargins(0, 0, 0, 0);
+    const struct
+    {
+        QString label;
+        QWidget *field;
+        int row, column;
+    } edgeRows[] = {
+        {tr("Top"), ledsTopSpinBox, 0, 0},
+        {tr("Right"), ledsRightSpinBox, 0, 2},
+        {tr("Bottom"), ledsBottomSpinBox, 1, 0},
+        {tr("Left"), ledsLeftSpinBox, 1, 2},
+        {tr("Gap at the bottom"), ledBottomGapSpinBox, 2, 0},
+        {tr("Depth"), ledDepthSpinBox, 2, 2},
+        {tr("Start corner"), ledStartComboBox, 3, 0},
+        {tr("Direction"), ledDirectionComboBox, 3, 2},
+    };
+    for (const auto &r : edgeRows) {
+        auto *label = new QLabel(r.label);
+        label->setBuddy(r.field);
+        edges->addWidget(label, r.row, r.column);
+        edges->addWidget(r.field, r.row, r.column + 1);
+    }
+    edgeFields->setLayout(edges);
+
+    blackBarsCheckBox = new QCheckBox(tr("Place the zones and LEDs inside black bars"));
+    blackBarsCheckBox->setObjectName(QStringLiteral("blackBarsCheckBox"));
+    areaMessageLabel = new QLabel;
+    areaMessageLabel->setObjectName(QStringLiteral("areaMessageLabel"));
+    areaMessageLabel->setWordWrap(true);
+    areaMessageLabel->setVisible(false);
+
+    grid->addWidget(zoneLayoutRadioButton, 0, 0, 1, 3);
+    grid->addWidget(view, 1, 0, 1, 3);
+    grid->addWidget(edgeLayoutRadioButton, 2, 0, 1, 3);
+    grid->addWidget(edgeFields, 3, 0, 1, 3);
+    grid->addWidget(blackBarsCheckBox, 4, 0, 1, 3);
+    grid->addWidget(viewZoneCheckBox, 5, 0, 1, 3);
+    grid->addWidget(viewGridCheckBox, 6, 0);
+    grid->addWidget(gridStepSpinBox, 6, 1);
+    grid->addWidget(percentLabel, 6, 2);
+    grid->addWidget(zoneApplyButton, 7, 0, 1, 3);
+    grid->addWidget(areaMessageLabel, 8, 0, 1, 3);
+    connect(edgeLayoutRadioButton, &QRadioButton::toggled, this, [this] { enableForLayout(); });
+    enableForLayout();
 
     view->setItemDelegate(new SpinBoxDelegate(view));
 
@@ -86,6 +167,18 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
 
 void AreaPanel::show(const Settings &s)
 {
+    (s.ledEdges ? edgeLayoutRadioButton : zoneLayoutRadioButton)->setChecked(true);
+    ledsTopSpinBox->setValue(s.ledsTop);
+    ledsRightSpinBox->setValue(s.ledsRight);
+    ledsBottomSpinBox->setValue(s.ledsBottom);
+    ledsLeftSpinBox->setValue(s.ledsLeft);
+    ledBottomGapSpinBox->setValue(s.ledBottomGap);
+    ledStartComboBox->setCurrentIndex(s.ledStart);
+    ledDirectionComboBox->setCurrentIndex(s.ledDirection);
+    ledDepthSpinBox->setValue(s.ledDepth);
+    blackBarsCheckBox->setChecked(s.blackBars);
+    areaMessageLabel->clear();
+    areaMessageLabel->setVisible(false);
     viewZoneCheckBox->setChecked(s.viewZoneOnPreview);
     viewGridCheckBox->setChecked(s.viewGridOnPreview);
     gridStepSpinBox->setValue(s.stepGrid);
@@ -100,4 +193,37 @@ void AreaPanel::show(const Settings &s)
 int AreaPanel::zoneValue(int row, int column) const
 {
     return zoneModel->data(zoneModel->index(row, column), Qt::DisplayRole).toInt();
+}
+
+bool AreaPanel::takeInto(Settings &s)
+{
+    const bool edges = edgeLayoutRadioButton->isChecked();
+    const int leds = ledsTopSpinBox->value() + ledsRightSpinBox->value() + ledsBottomSpinBox->value()
+                     + ledsLeftSpinBox->value();
+    if (edges && leds < 1) {
+        areaMessageLabel->setText(
+            tr("Nothing was applied: a strip along the edges needs at least 1 LED on one of the edges."));
+        areaMessageLabel->setVisible(true);
+        return false;
+    }
+    areaMessageLabel->clear();
+    areaMessageLabel->setVisible(false);
+    s.ledEdges = edges;
+    s.ledsTop = ledsTopSpinBox->value();
+    s.ledsRight = ledsRightSpinBox->value();
+    s.ledsBottom = ledsBottomSpinBox->value();
+    s.ledsLeft = ledsLeftSpinBox->value();
+    s.ledBottomGap = ledBottomGapSpinBox->value();
+    s.ledStart = qMax(0, ledStartComboBox->currentIndex());
+    s.ledDirection = qMax(0, ledDirectionComboBox->currentIndex());
+    s.ledDepth = ledDepthSpinBox->value();
+    s.blackBars = blackBarsCheckBox->isChecked();
+    return true;
+}
+
+void AreaPanel::enableForLayout()
+{
+    const bool edges = edgeLayoutRadioButton->isChecked();
+    zoneView->setEnabled(!edges);
+    edgeFields->setEnabled(edges);
 }

@@ -1,5 +1,5 @@
-// The Area tab: the zone table, the preview's zone and grid options, and
-// "Apply", which stores them.
+// The Area tab: the zone table or the LEDs counted along the edges, black
+// bars, the preview's zone and grid options, and "Apply", which stores them.
 #ifndef LUMIVEX_AREAPANEL_H
 #define LUMIVEX_AREAPANEL_H
 
@@ -7,9 +7,13 @@
 #include <QObject>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QStandardItemModel;
+class QTableView;
 class QWidget;
 struct Settings;
 
@@ -18,19 +22,42 @@ class AreaPanel : public QObject
     Q_DECLARE_TR_FUNCTIONS(Window)
 
 public:
-    // Builds into `page`; the table and options change `settings` at once.
+    // Builds into `page`; the table and the preview options change `settings`
+    // at once, the layout, its LEDs and the black bars on "Apply" (takeInto).
     AreaPanel(Settings &settings, QWidget *page, QObject *parent);
 
     void show(const Settings &s);
     // The number shown in a cell of the zone table.
     int zoneValue(int row, int column) const;
+    // "Apply": the layout, the LED fields and the black bars into `s`. A strip
+    // along the edges without a single LED is refused: `s` stays as it was,
+    // the tab says why, and the answer is false.
+    bool takeInto(Settings &s);
 
     QWidget *page = nullptr;
     QStandardItemModel *zoneModel = nullptr;
+    QTableView *zoneView = nullptr;
     QPushButton *zoneApplyButton = nullptr;
     QCheckBox *viewZoneCheckBox = nullptr;
     QCheckBox *viewGridCheckBox = nullptr;
     QSpinBox *gridStepSpinBox = nullptr;
+
+    QRadioButton *zoneLayoutRadioButton = nullptr;
+    QRadioButton *edgeLayoutRadioButton = nullptr;
+    QWidget *edgeFields = nullptr;  // holds the LED fields below
+    QSpinBox *ledsTopSpinBox = nullptr;
+    QSpinBox *ledsRightSpinBox = nullptr;
+    QSpinBox *ledsBottomSpinBox = nullptr;
+    QSpinBox *ledsLeftSpinBox = nullptr;
+    QSpinBox *ledBottomGapSpinBox = nullptr;
+    QComboBox *ledStartComboBox = nullptr;      // positions of Choices::ledStarts()
+    QComboBox *ledDirectionComboBox = nullptr;  // positions of Choices::ledDirections()
+    QSpinBox *ledDepthSpinBox = nullptr;
+    QCheckBox *blackBarsCheckBox = nullptr;
+    QLabel *areaMessageLabel = nullptr;  // why "Apply" was refused; empty otherwise
+
+private:
+    void enableForLayout();
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +62,36 @@ ColorsPanel::ColorsPanel(Settings &settings, QObject *parent)
         int Settings::*setting = r.setting;
         connect(r.slider, &QSlider::valueChanged, this, [&settings, setting](int v) { settings.*setting = v; });
     }
+
+    // Below the colours: how softly the light follows the screen, and the
+    // strip's gamma curve. Both act in every mode.
+    smoothingSlider = new QSlider(Qt::Horizontal);
+    smoothingSlider->setObjectName(QStringLiteral("smoothingSlider"));
+    smoothingSlider->setRange(0, 2000);
+    smoothingSlider->setSingleStep(50);
+    smoothingSlider->setPageStep(200);
+    smoothingValueLabel = new QLabel(QStringLiteral("0"));
+    smoothingValueLabel->setObjectName(QStringLiteral("smoothingValueLabel"));
+    grid->addWidget(new QLabel(tr("Smoothing")), 7, 0);
+    grid->addWidget(smoothingSlider, 7, 1);
+    grid->addWidget(smoothingValueLabel, 7, 2);
+    grid->addWidget(new QLabel(tr("ms")), 7, 3);
+    connect(smoothingSlider, SIGNAL(valueChanged(int)), smoothingValueLabel, SLOT(setNum(int)));
+    connect(smoothingSlider, &QSlider::valueChanged, this, [&settings](int v) { settings.smoothing = v; });
+
+    gammaSpinBox = new QDoubleSpinBox;
+    gammaSpinBox->setObjectName(QStringLiteral("gammaSpinBox"));
+    gammaSpinBox->setRange(0.5, 3.0);
+    gammaSpinBox->setSingleStep(0.05);
+    gammaSpinBox->setDecimals(2);
+    gammaSpinBox->setValue(1.0);
+    // A typed number counts when it is complete (Enter or leaving the box),
+    // not at each keystroke on the way to it.
+    gammaSpinBox->setKeyboardTracking(false);
+    grid->addWidget(new QLabel(tr("Gamma")), 8, 0);
+    grid->addWidget(gammaSpinBox, 8, 1, Qt::AlignLeft);
+    connect(gammaSpinBox, &QDoubleSpinBox::valueChanged, this, [&settings](double v) { settings.gamma = v; });
+
     grid->setColumnMinimumWidth(2, 20);
     box->setLayout(grid);
 }
@@ -73,18 +104,23 @@ void ColorsPanel::show(const Settings &s)
     greenSlider->setValue(s.green);
     blueSlider->setValue(s.blue);
     thresholdSlider->setValue(s.threshold);
+    smoothingSlider->setValue(s.smoothing);
+    gammaSpinBox->setValue(s.gamma);
 }
 
 void ColorsPanel::storeWith(const std::function<void()> &save)
 {
-    for (QSlider *slider : sliders())
+    QList<QSlider *> stored = sliders();
+    stored << smoothingSlider;
+    for (QSlider *slider : stored)
         connect(slider, &QSlider::sliderReleased, this, save);
-    for (QSlider *slider : sliders()) {
+    for (QSlider *slider : stored) {
         connect(slider, &QSlider::valueChanged, this, [slider, save] {
             if (!slider->isSliderDown())
                 save();
         });
     }
+    connect(gammaSpinBox, &QDoubleSpinBox::valueChanged, this, save);
 }
 
 void ColorsPanel::enableForMode(int mode)

@@ -1,4 +1,5 @@
-// The "Colors settings" panel: six sliders that steer the colour correction.
+// The "Colors settings" panel: six sliders that steer the colour correction,
+// the settling time of the colours and the gamma curve.
 #ifndef LUMIVEX_COLORSPANEL_H
 #define LUMIVEX_COLORSPANEL_H
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QSlider;
@@ -26,9 +28,11 @@ public:
     // A step made with the keyboard, the mouse wheel or a click beside the
     // handle is stored at once, as a released drag is, so that the file always
     // holds what the sliders show. While the handle is held nothing is stored:
-    // the release stores the drag's end once.
+    // the release stores the drag's end once. The smoothing slider stores the
+    // same way, the gamma spin box at each value it takes.
     void storeWith(const std::function<void()> &save);
-    // Which sliders act in `mode`; none change for no mode.
+    // Which sliders act in `mode`; none change for no mode. Smoothing and
+    // gamma act in every mode.
     void enableForMode(int mode);
 
     // Brightness, Saturation, Hue red, Hue green, Hue blue, Threshold.
@@ -41,6 +45,9 @@ public:
     QSlider *greenSlider = nullptr;
     QSlider *blueSlider = nullptr;
     QSlider *thresholdSlider = nullptr;
+    QSlider *smoothingSlider = nullptr;       // ms, 0..2000
+    QLabel *smoothingValueLabel = nullptr;
+    QDoubleSpinBox *gammaSpinBox = nullptr;   // 0.50..3.00
 
 private:
     QGroupBox *box = nullptr;

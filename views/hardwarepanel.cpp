@@ -1,6 +1,7 @@
 #include "views/hardwarepanel.h"
 
 #include "device/devicereport.h"
+#include "device/linerate.h"
 #include "device/portchoice.h"
 #include "device/portdetails.h"
 #include "device/serialdeviceenumerator.h"
@@ -94,6 +95,11 @@ HardwarePanel::HardwarePanel(Settings &settings, QObject *parent)
     grid->addWidget(dtrCheckBox, 3, 3);
     grid->addWidget(parityLabel, 4, 0);
     grid->addWidget(parityComboBox, 4, 1);
+    lineNoteLabel = new QLabel;
+    lineNoteLabel->setObjectName(QStringLiteral("lineNoteLabel"));
+    lineNoteLabel->setWordWrap(true);
+    lineNoteLabel->setVisible(false);
+    grid->addWidget(lineNoteLabel, 5, 0, 1, 4);
     box->setLayout(grid);
 }
 
@@ -123,6 +129,19 @@ void HardwarePanel::show(Settings &s)
     flowControlComboBox->setCurrentIndex(flow);
     dtrCheckBox->setChecked(dtr);
     rtsCheckBox->setChecked(rts);
+}
+
+void HardwarePanel::showLineNote()
+{
+    const int frames = LineRate::slowLineFrames(settings);
+    QString note;
+    if (frames == 0)
+        note = tr("This line carries less than one frame per second; frames that do not fit are dropped.");
+    else if (frames > 0)
+        note = tr("This line carries about %1 frames per second; frames that do not fit are dropped.").arg(frames);
+    lineNoteLabel->setText(note);
+    lineNoteLabel->setVisible(!note.isEmpty());
+    baudRateComboBox->setToolTip(note);
 }
 
 // The combo is brought in line with each list: vanished ports leave, new ones

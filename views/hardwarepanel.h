@@ -29,6 +29,10 @@ public:
     // is listed); a file naming none keeps what the first list offered.
     void show(Settings &s);
 
+    // The note on a line too slow for the frames at the refresh rate, from
+    // what the settings hold now (line, output, LEDs, delay).
+    void showLineNote();
+
     // Each list is the full, sorted set of ports present.
     void slotPrintAllDevices(QStringList list);
 
@@ -40,6 +44,7 @@ public:
     QComboBox *flowControlComboBox = nullptr;
     QCheckBox *rtsCheckBox = nullptr;
     QCheckBox *dtrCheckBox = nullptr;
+    QLabel *lineNoteLabel = nullptr;  // empty and hidden while the line keeps up
 
 private:
     Settings &settings;

@@ -18,9 +18,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,7 +60,12 @@ Window::Window()
     // Advanced page
     auto *advancedPage = new QWidget;
     auto *advancedLayout = new QVBoxLayout;
-    advancedLayout->addWidget(hardware->groupBox());
+    // The output beside the serial line it may use, so that the tab stays
+    // no taller than the screens it opens on.
+    auto *linkLayout = new QHBoxLayout;
+    linkLayout->addWidget(hardware->groupBox());
+    linkLayout->addWidget(advanced->outputGroupBox());
+    advancedLayout->addLayout(linkLayout);
     advancedLayout->addWidget(advanced->groupBox());
     applyButton = new QPushButton(tr("Apply"));
     applyButton->setObjectName(QStringLiteral("applyButton"));
@@ -102,6 +109,7 @@ Window::Window()
     colors->show(settings);
     area->show(settings);
     hardware->show(settings);
+    showOutputControls();
     engine->zoneRecalc();
 
     registerHotKeys();
@@ -115,6 +123,14 @@ Window::Window()
     connect(engine, &LightEngine::modeChanged, this, &Window::modeChanged);
     connect(applyButton, &QPushButton::clicked, this, &Window::saveSettings);
     connect(advanced->screenComboBox, &QComboBox::currentIndexChanged, engine, &LightEngine::zoneRecalc);
+    // Each of these changes the settings first (its panel connected it
+    // earlier), then the output's controls and the line's note follow.
+    connect(advanced->outputComboBox, &QComboBox::currentIndexChanged, this, &Window::showOutputControls);
+    for (QComboBox *line : {hardware->baudRateComboBox, hardware->dataBitsComboBox, hardware->stopBitsComboBox,
+                            hardware->parityComboBox})
+        connect(line, &QComboBox::currentIndexChanged, hardware, &HardwarePanel::showLineNote);
+    connect(advanced->delaySpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
+    connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
     connect(tray->trayIcon, &QSystemTrayIcon::activated, tray, &Tray::iconActivated);
     connect(store, &SettingsStore::problem, tray, &Tray::tellSettingsProblem);
 
@@ -205,8 +221,19 @@ void Window::saveSettings()
 
 void Window::zoneSaveSettings()
 {
+    if (!area->takeInto(settings))
+        return;
     store->saveZones(settings);
     engine->zoneRecalc();
+    hardware->showLineNote();
+}
+
+// The serial line's fields matter only to the outputs on a serial port.
+void Window::showOutputControls()
+{
+    const bool serial = settings.output == Choices::OutputSerial || settings.output == Choices::OutputAdalight;
+    hardware->groupBox()->setEnabled(serial);
+    hardware->showLineNote();
 }
 
 void Window::registerHotKeys()

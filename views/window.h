@@ -52,6 +52,9 @@ private:
     void saveColorSettings();
     void saveSettings();
     void zoneSaveSettings();
+    // Which of the Advanced tab's fields the chosen output uses, and the note
+    // on a slow serial line.
+    void showOutputControls();
     // The mode as the engine took it on: the list, the stored mode, the sliders.
     void modeChanged(int mode);
     // The Main tab's swatch, in the Backlight mode, opens a colour dialog.

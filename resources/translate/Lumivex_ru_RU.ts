@@ -271,5 +271,137 @@
         <source>Click to choose the Backlight colour</source>
         <translation>Нажмите, чтобы выбрать цвет подсветки</translation>
     </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>Сглаживание</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Гамма</translation>
+    </message>
+    <message>
+        <source>Zone table</source>
+        <translation>Таблица зон</translation>
+    </message>
+    <message>
+        <source>LEDs along the edges</source>
+        <translation>Светодиоды по краям</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Снизу слева</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Сверху слева</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Сверху справа</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Снизу справа</translation>
+    </message>
+    <message>
+        <source>Clockwise</source>
+        <translation>По часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Counterclockwise</source>
+        <translation>Против часовой стрелки</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Снизу</translation>
+    </message>
+    <message>
+        <source>Gap at the bottom</source>
+        <translation>Промежуток снизу</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Глубина</translation>
+    </message>
+    <message>
+        <source>Start corner</source>
+        <translation>Начальный угол</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>Place the zones and LEDs inside black bars</source>
+        <translation>Размещать зоны и светодиоды внутри чёрных полос</translation>
+    </message>
+    <message>
+        <source>Nothing was applied: a strip along the edges needs at least 1 LED on one of the edges.</source>
+        <translation>Ничего не применено: ленте по краям нужен хотя бы 1 светодиод на одном из краёв.</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Вывод</translation>
+    </message>
+    <message>
+        <source>Serial (0xFF frame)</source>
+        <translation>Последовательный порт (кадр 0xFF)</translation>
+    </message>
+    <message>
+        <source>Adalight (serial)</source>
+        <translation>Adalight (последовательный порт)</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Хост</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>WLED timeout</source>
+        <translation>Тайм-аут WLED</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>First universe</source>
+        <translation>Первый юниверс</translation>
+    </message>
+    <message>
+        <source>Colour order</source>
+        <translation>Порядок цветов</translation>
+    </message>
+    <message>
+        <source>empty: multicast</source>
+        <translation>пусто: групповая рассылка</translation>
+    </message>
+    <message>
+        <source>Dark when switched off</source>
+        <translation>Гасить при выключении</translation>
+    </message>
+    <message>
+        <source>Dark while the screen is locked</source>
+        <translation>Гасить, пока экран заблокирован</translation>
+    </message>
+    <message>
+        <source>Reconnect when the controller returns</source>
+        <translation>Подключаться снова, когда контроллер вернётся</translation>
+    </message>
+    <message>
+        <source>This line carries about %1 frames per second; frames that do not fit are dropped.</source>
+        <translation>Эта линия передаёт около %1 кадров в секунду; не поместившиеся кадры отбрасываются.</translation>
+    </message>
+    <message>
+        <source>This line carries less than one frame per second; frames that do not fit are dropped.</source>
+        <translation>Эта линия передаёт меньше одного кадра в секунду; не поместившиеся кадры отбрасываются.</translation>
+    </message>
 </context>
 </TS>

@@ -96,6 +96,19 @@ private slots:
             "Switch the lights on or off", "Switch to the next light mode",
             // the Backlight's colour dialog, opened from the swatch
             "Backlight colour", "Click to choose the Backlight colour",
+            // smoothing and gamma on the Main tab
+            "Smoothing", "Gamma",
+            // the strip along the edges and black bars on the Area tab
+            "Zone table", "LEDs along the edges", "Right", "Bottom", "Gap at the bottom", "Depth",
+            "Start corner", "Direction", "Bottom left", "Top left", "Top right", "Bottom right", "Clockwise",
+            "Counterclockwise", "Place the zones and LEDs inside black bars",
+            "Nothing was applied: a strip along the edges needs at least 1 LED on one of the edges.",
+            // the outputs and the lamp's life on the Advanced tab
+            "Output", "Serial (0xFF frame)", "Adalight (serial)", "Host", "Port", "WLED timeout", "s",
+            "First universe", "Colour order", "empty: multicast", "Dark when switched off",
+            "Dark while the screen is locked", "Reconnect when the controller returns",
+            "This line carries about %1 frames per second; frames that do not fit are dropped.",
+            "This line carries less than one frame per second; frames that do not fit are dropped.",
         };
         for (const char *text : texts)
             QTest::newRow(text) << QString::fromLatin1(text) << true;

@@ -21,8 +21,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -49,6 +53,10 @@ public:
     QComboBox *ports() const { return w.hardware->portComboBox; }
     QSpinBox *delay() const { return w.advanced->delaySpinBox; }
     QLabel *rate() const { return w.advanced->rateLabel; }
+    QGroupBox *hardwareBox() const { return w.hardware->groupBox(); }
+    QGroupBox *outputBox() const { return w.advanced->outputGroupBox(); }
+    QGroupBox *advancedBox() const { return w.advanced->groupBox(); }
+    QWidget *applyButton() const { return w.applyButton; }
     AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
 
     void on() { w.engine->on_lumivex(); }
@@ -325,6 +333,30 @@ private slots:
         QVERIFY(!later.isEmpty());
         // Mood-lamp frames start from black and creep: never the backlight grey.
         QVERIFY(!later.contains(QByteArray(3, char(168))));
+    }
+
+    // The Advanced tab: the output beside the serial line, then the other
+    // settings and "Apply"; the window, with its tallest tab, fits the screen.
+    void advancedTabAndWindowFit()
+    {
+        Window w;
+        WindowProbe p(w);
+        QWidget *page = p.tabs()->widget(2);
+        auto *column = qobject_cast<QVBoxLayout *>(page->layout());
+        QVERIFY(column);
+        auto *link = qobject_cast<QHBoxLayout *>(column->itemAt(0)->layout());
+        QVERIFY(link);
+        QCOMPARE(link->itemAt(0)->widget(), static_cast<QWidget *>(p.hardwareBox()));
+        QCOMPARE(link->itemAt(1)->widget(), static_cast<QWidget *>(p.outputBox()));
+        QCOMPARE(column->itemAt(1)->widget(), static_cast<QWidget *>(p.advancedBox()));
+        QCOMPARE(column->itemAt(2)->widget(), p.applyButton());
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        const QSize least = w.minimumSizeHint();
+        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
     }
 };
 

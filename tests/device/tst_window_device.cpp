@@ -210,7 +210,8 @@ private slots:
 
         auto *grid = qobject_cast<QGridLayout *>(p.hardware()->layout());
         QVERIFY(grid);
-        QCOMPARE(grid->rowCount(), 5);
+        // The last row is the note on a line too slow for the frames.
+        QCOMPARE(grid->rowCount(), 6);
         QCOMPARE(grid->columnCount(), 4);
         const auto labelAt = [grid](int row, int column) {
             auto *label = qobject_cast<QLabel *>(grid->itemAtPosition(row, column)->widget());

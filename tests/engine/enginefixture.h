@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -59,6 +60,12 @@ public:
     QGroupBox *colorsGroupBox() const { return w.colors->groupBox(); }
     QGroupBox *advancedGroupBox() const { return w.advanced->groupBox(); }
     QLabel *rate() const { return w.advanced->rateLabel; }
+    ColorsPanel *colors() const { return w.colors; }
+    AdvancedPanel *advanced() const { return w.advanced; }
+    HardwarePanel *hardware() const { return w.hardware; }
+    AreaPanel *area() const { return w.area; }
+    QPushButton *advancedApply() const { return w.applyButton; }
+    const Settings &settings() const { return w.settings; }
     RunControl::Lights lights() const { return w.engine->lights(); }
     void switchOnWithoutPort() { w.engine->applyLights(RunControl::switchedOn(w.engine->lights())); }
     bool runPending() const { return w.engine->runTimer->isActive(); }

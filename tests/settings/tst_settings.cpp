@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -71,6 +73,9 @@ public:
     QComboBox *screen() const { return w.advanced->screenComboBox; }
     QCheckBox *dtr() const { return w.hardware->dtrCheckBox; }
     QCheckBox *rts() const { return w.hardware->rtsCheckBox; }
+    ColorsPanel *colors() const { return w.colors; }
+    AreaPanel *area() const { return w.area; }
+    AdvancedPanel *advanced() const { return w.advanced; }
     QSettings *settings() const { return w.store->file(); }
     // The frame lives in the output, made with the engine before loading.
     LightOutput *frameBuffer() const { return w.engine->output(); }
@@ -156,10 +161,16 @@ const int FirstStartZones[14][5] = {
     {75, 90, 25, 10, 100}, {50, 90, 25, 10, 100}, {25, 90, 25, 10, 100}, {0, 90, 25, 10, 100},
 };
 
-const QStringList ColorKeys{"WorkMode", "Brightness", "Saturation", "Red", "Green", "Blue", "Threshold"};
+const QStringList ColorKeys{"WorkMode", "Brightness", "Saturation", "Red", "Green", "Blue", "Threshold",
+                            "Smoothing", "Gamma"};
 const QStringList AdvancedKeys{"onLumivex", "StartMode", "Screen", "Delay", "Channels", "Hotkey", "HotkeyMode",
-                               "ComPort", "BaudRate", "DataBits", "StopBits", "Parity", "FlowControl", "DTR", "RTS"};
-const QStringList PreviewKeys{"ViewZoneOnPreview", "ViewGridOnPreview", "StepGrid"};
+                               "ComPort", "BaudRate", "DataBits", "StopBits", "Parity", "FlowControl", "DTR", "RTS",
+                               "Output", "OutputHost", "OutputPort", "WledTimeout", "E131Universe", "E131Cid",
+                               "ColorOrder", "DarkWhenOff", "DarkWhenLocked", "Reconnect"};
+// The Area tab's "Apply" writes these with the zones.
+const QStringList PreviewKeys{"ViewZoneOnPreview", "ViewGridOnPreview", "StepGrid", "BlackBars", "LedLayout",
+                              "LedsTop", "LedsRight", "LedsBottom", "LedsLeft", "LedBottomGap", "LedStart",
+                              "LedDirection", "LedDepth"};
 
 } // namespace
 
@@ -393,6 +404,29 @@ private slots:
             p.flowControl()->setCurrentIndex(p.flowControl()->findText(QStringLiteral("X-On/X-Off")));
             p.dtr()->setChecked(true);
             p.rts()->setChecked(true);
+            p.colors()->smoothingSlider->setValue(700);
+            p.colors()->gammaSpinBox->setValue(2.2);
+            AreaPanel *a = p.area();
+            a->edgeLayoutRadioButton->setChecked(true);
+            a->ledsTopSpinBox->setValue(101);
+            a->ledsRightSpinBox->setValue(51);
+            a->ledsBottomSpinBox->setValue(99);
+            a->ledsLeftSpinBox->setValue(49);
+            a->ledBottomGapSpinBox->setValue(8);
+            a->ledStartComboBox->setCurrentIndex(2);
+            a->ledDirectionComboBox->setCurrentIndex(1);
+            a->ledDepthSpinBox->setValue(6);
+            a->blackBarsCheckBox->setChecked(true);
+            AdvancedPanel *o = p.advanced();
+            o->outputComboBox->setCurrentIndex(4);
+            o->outputHostLineEdit->setText(QStringLiteral("127.0.0.2"));
+            o->outputPortSpinBox->setValue(5569);
+            o->wledTimeoutSpinBox->setValue(9);
+            o->e131UniverseSpinBox->setValue(12);
+            o->colorOrderComboBox->setCurrentIndex(5);
+            o->darkWhenOffCheckBox->setChecked(false);
+            o->darkWhenLockedCheckBox->setChecked(false);
+            o->reconnectCheckBox->setChecked(false);
 
             QTest::ignoreMessage(QtDebugMsg, " save color settings ");
             p.saveColorSettings();
@@ -438,6 +472,26 @@ private slots:
         QCOMPARE(p.parity()->currentText(), QStringLiteral("Space"));
         QCOMPARE(p.flowControl()->currentText(), QStringLiteral("X-On/X-Off"));
         QCOMPARE(p.screen()->currentText(), QStringLiteral("0"));
+        QCOMPARE(p.colors()->smoothingSlider->value(), 700);
+        QCOMPARE(p.colors()->gammaSpinBox->value(), 2.2);
+        AreaPanel *a = p.area();
+        QVERIFY(a->edgeLayoutRadioButton->isChecked());
+        QCOMPARE((QList<int>{a->ledsTopSpinBox->value(), a->ledsRightSpinBox->value(), a->ledsBottomSpinBox->value(),
+                             a->ledsLeftSpinBox->value(), a->ledBottomGapSpinBox->value(), a->ledDepthSpinBox->value()}),
+                 (QList<int>{101, 51, 99, 49, 8, 6}));
+        QCOMPARE(a->ledStartComboBox->currentIndex(), 2);
+        QCOMPARE(a->ledDirectionComboBox->currentIndex(), 1);
+        QVERIFY(a->blackBarsCheckBox->isChecked());
+        AdvancedPanel *o = p.advanced();
+        QCOMPARE(o->outputComboBox->currentIndex(), 4);
+        QCOMPARE(o->outputHostLineEdit->text(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(o->outputPortSpinBox->value(), 5569);
+        QCOMPARE(o->wledTimeoutSpinBox->value(), 9);
+        QCOMPARE(o->e131UniverseSpinBox->value(), 12);
+        QCOMPARE(o->colorOrderComboBox->currentText(), QStringLiteral("BGR"));
+        QVERIFY(!o->darkWhenOffCheckBox->isChecked());
+        QVERIFY(!o->darkWhenLockedCheckBox->isChecked());
+        QVERIFY(!o->reconnectCheckBox->isChecked());
         QVERIFY(p.dtr()->isChecked());
         QVERIFY(p.rts()->isChecked());
     }

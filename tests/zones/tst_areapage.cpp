@@ -1,5 +1,6 @@
 // The Area tab: the zone table with its headers and spin-box editor, the
-// preview switches, and the rectangles that "Apply" and the screen rebuild.
+// LEDs along the edges, black bars, the preview switches, and the rectangles
+// that "Apply" and the screen rebuild.
 #include "views/window.h"
 #include "engine/lightengine.h"
 #include "outputs/serialoutput.h"
@@ -21,7 +22,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -47,6 +50,8 @@ public:
     QRect lastScreenGeometry() const { return w.engine->lastScreenGeometry; }
     int zoneValue(int row, int column) const { return w.area->zoneValue(row, column); }
     void zoneRecalc() { w.engine->zoneRecalc(); }
+    AreaPanel *area() const { return w.area; }
+    const Settings &settings() const { return w.settings; }
 };
 
 class TestAreaPage : public QObject
@@ -93,12 +98,56 @@ private slots:
             grid->getItemPosition(grid->indexOf(widget), &r, &c, &rs, &cs);
             return QList<int>{r, c, rs, cs};
         };
-        QCOMPARE(cell(p.view()), (QList<int>{0, 0, 1, 3}));
-        QCOMPARE(cell(p.viewZones()), (QList<int>{1, 0, 1, 3}));
-        QCOMPARE(cell(p.viewGrid()), (QList<int>{2, 0, 1, 1}));
-        QCOMPARE(cell(p.gridStep()), (QList<int>{2, 1, 1, 1}));
-        QCOMPARE(cell(p.apply()), (QList<int>{3, 0, 1, 3}));
-        auto *percent = qobject_cast<QLabel *>(grid->itemAtPosition(2, 2)->widget());
+        AreaPanel *a = p.area();
+        QCOMPARE(cell(a->zoneLayoutRadioButton), (QList<int>{0, 0, 1, 3}));
+        QCOMPARE(cell(p.view()), (QList<int>{1, 0, 1, 3}));
+        QCOMPARE(cell(a->edgeLayoutRadioButton), (QList<int>{2, 0, 1, 3}));
+        QCOMPARE(cell(a->edgeFields), (QList<int>{3, 0, 1, 3}));
+        QCOMPARE(cell(a->blackBarsCheckBox), (QList<int>{4, 0, 1, 3}));
+        QCOMPARE(cell(p.viewZones()), (QList<int>{5, 0, 1, 3}));
+        QCOMPARE(cell(p.viewGrid()), (QList<int>{6, 0, 1, 1}));
+        QCOMPARE(cell(p.gridStep()), (QList<int>{6, 1, 1, 1}));
+        QCOMPARE(cell(p.apply()), (QList<int>{7, 0, 1, 3}));
+        QCOMPARE(cell(a->areaMessageLabel), (QList<int>{8, 0, 1, 3}));
+        QCOMPARE(a->zoneLayoutRadioButton->text(), QStringLiteral("Zone table"));
+        QCOMPARE(a->edgeLayoutRadioButton->text(), QStringLiteral("LEDs along the edges"));
+        QCOMPARE(a->blackBarsCheckBox->text(), QStringLiteral("Place the zones and LEDs inside black bars"));
+
+        // The LED fields, each beside its label.
+        auto *edges = qobject_cast<QGridLayout *>(a->edgeFields->layout());
+        QVERIFY(edges);
+        const struct
+        {
+            const char *label;
+            QSpinBox *spin;
+            int minimum, maximum;
+        } counts[] = {
+            {"Top", a->ledsTopSpinBox, 0, 500},
+            {"Right", a->ledsRightSpinBox, 0, 500},
+            {"Bottom", a->ledsBottomSpinBox, 0, 500},
+            {"Left", a->ledsLeftSpinBox, 0, 500},
+            {"Gap at the bottom", a->ledBottomGapSpinBox, 0, 500},
+            {"Depth", a->ledDepthSpinBox, 1, 50},
+        };
+        const auto labelBeside = [edges](QWidget *field) {
+            int r, c, rs, cs;
+            edges->getItemPosition(edges->indexOf(field), &r, &c, &rs, &cs);
+            auto *label = qobject_cast<QLabel *>(edges->itemAtPosition(r, c - 1)->widget());
+            return label ? label->text() : QString();
+        };
+        for (const auto &count : counts) {
+            QCOMPARE(labelBeside(count.spin), QLatin1String(count.label));
+            QCOMPARE(count.spin->minimum(), count.minimum);
+            QCOMPARE(count.spin->maximum(), count.maximum);
+        }
+        QCOMPARE(labelBeside(a->ledStartComboBox), QStringLiteral("Start corner"));
+        QCOMPARE(labelBeside(a->ledDirectionComboBox), QStringLiteral("Direction"));
+        QCOMPARE(a->ledStartComboBox->count(), 4);
+        QCOMPARE(a->ledStartComboBox->itemText(0), QStringLiteral("Bottom left"));
+        QCOMPARE(a->ledStartComboBox->itemText(2), QStringLiteral("Top right"));
+        QCOMPARE(a->ledDirectionComboBox->count(), 2);
+        QCOMPARE(a->ledDirectionComboBox->itemText(1), QStringLiteral("Counterclockwise"));
+        auto *percent = qobject_cast<QLabel *>(grid->itemAtPosition(6, 2)->widget());
         QVERIFY(percent);
         QCOMPARE(percent->text(), QStringLiteral("%"));
 
@@ -279,6 +328,160 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         // The spin box refuses the third digit: 99 is stored.
         QTRY_COMPARE(p.zones()->data(top, Qt::EditRole).toInt(), 99);
+    }
+
+    // The file's layout chooses the radio button, and the other layout's
+    // fields stand disabled; choosing the other one swaps them.
+    void layoutChoiceEnablesItsFields_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("edges");
+        QTest::newRow("zones") << "zones" << false;
+        QTest::newRow("edges") << "edges" << true;
+        QTest::newRow("unknown word: zones") << "spiral" << false;
+    }
+
+    void layoutChoiceEnablesItsFields()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, edges);
+        writeSettings({QStringLiteral("LedLayout=") + layout});
+        Window w;
+        WindowProbe p(w);
+        AreaPanel *a = p.area();
+        QCOMPARE(a->edgeLayoutRadioButton->isChecked(), edges);
+        QCOMPARE(a->zoneLayoutRadioButton->isChecked(), !edges);
+        QCOMPARE(p.view()->isEnabled(), !edges);
+        QCOMPARE(a->ledsTopSpinBox->isEnabled(), edges);
+        QCOMPARE(a->ledStartComboBox->isEnabled(), edges);
+        (edges ? a->zoneLayoutRadioButton : a->edgeLayoutRadioButton)->click();
+        QCOMPARE(p.view()->isEnabled(), edges);
+        QCOMPARE(a->ledsTopSpinBox->isEnabled(), !edges);
+        // Both stay usable whatever is chosen.
+        QVERIFY(a->blackBarsCheckBox->isEnabled() && p.apply()->isEnabled());
+    }
+
+    // The LED fields and black bars load from the file, wait in the fields
+    // until "Apply", and then reach the settings and the file in its words.
+    void edgeFieldsStoredOnApply_data()
+    {
+        QTest::addColumn<int>("start");      // position in the corner list
+        QTest::addColumn<QString>("startWord");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("directionWord");
+        QTest::newRow("top-right, counterclockwise") << 2 << "top-right" << 1 << "counterclockwise";
+        QTest::newRow("bottom-left, clockwise") << 0 << "bottom-left" << 0 << "clockwise";
+        QTest::newRow("top-left, clockwise") << 1 << "top-left" << 0 << "clockwise";
+        QTest::newRow("bottom-right, counterclockwise") << 3 << "bottom-right" << 1 << "counterclockwise";
+    }
+
+    void edgeFieldsStoredOnApply()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, startWord);
+        QFETCH(int, direction);
+        QFETCH(QString, directionWord);
+        writeSettings({QStringLiteral("LedsTop=7"), QStringLiteral("LedStart=bottom-right"),
+                       QStringLiteral("LedDirection=counterclockwise"), QStringLiteral("LedDepth=12"),
+                       QStringLiteral("BlackBars=true")});
+        {
+            Window w;
+            WindowProbe p(w);
+            AreaPanel *a = p.area();
+            QCOMPARE(a->ledsTopSpinBox->value(), 7);
+            QCOMPARE(a->ledStartComboBox->currentText(), QStringLiteral("Bottom right"));
+            QCOMPARE(a->ledDirectionComboBox->currentText(), QStringLiteral("Counterclockwise"));
+            QCOMPARE(a->ledDepthSpinBox->value(), 12);
+            QVERIFY(a->blackBarsCheckBox->isChecked());
+            QVERIFY(a->zoneLayoutRadioButton->isChecked());
+
+            a->edgeLayoutRadioButton->click();
+            a->ledsTopSpinBox->setValue(100);
+            a->ledsRightSpinBox->setValue(50);
+            a->ledsBottomSpinBox->setValue(98);
+            a->ledsLeftSpinBox->setValue(52);
+            a->ledBottomGapSpinBox->setValue(6);
+            a->ledStartComboBox->setCurrentIndex(start);
+            a->ledDirectionComboBox->setCurrentIndex(direction);
+            a->ledDepthSpinBox->setValue(5);
+            a->blackBarsCheckBox->setChecked(false);
+            // Not in the settings before "Apply".
+            QVERIFY(!p.settings().ledEdges);
+            QCOMPARE(p.settings().ledsTop, 7);
+            QVERIFY(p.settings().blackBars);
+
+            QTest::mouseClick(p.apply(), Qt::LeftButton);
+            const Settings &s = p.settings();
+            QVERIFY(s.ledEdges);
+            QCOMPARE((QList<int>{s.ledsTop, s.ledsRight, s.ledsBottom, s.ledsLeft, s.ledBottomGap, s.ledDepth}),
+                     (QList<int>{100, 50, 98, 52, 6, 5}));
+            QCOMPARE(s.ledStart, start);
+            QCOMPARE(s.ledDirection, direction);
+            QVERIFY(!s.blackBars);
+            QVERIFY(a->areaMessageLabel->isHidden());
+        }
+        const QSettings stored(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        QCOMPARE(stored.value("LedLayout").toString(), QStringLiteral("edges"));
+        QCOMPARE(stored.value("LedsTop").toInt(), 100);
+        QCOMPARE(stored.value("LedsRight").toInt(), 50);
+        QCOMPARE(stored.value("LedsBottom").toInt(), 98);
+        QCOMPARE(stored.value("LedsLeft").toInt(), 52);
+        QCOMPARE(stored.value("LedBottomGap").toInt(), 6);
+        QCOMPARE(stored.value("LedStart").toString(), startWord);
+        QCOMPARE(stored.value("LedDirection").toString(), directionWord);
+        QCOMPARE(stored.value("LedDepth").toInt(), 5);
+        QCOMPARE(stored.value("BlackBars").toString(), QStringLiteral("false"));
+
+        // A new window shows what was applied.
+        Window w;
+        WindowProbe p(w);
+        QVERIFY(p.area()->edgeLayoutRadioButton->isChecked());
+        QCOMPARE(p.area()->ledStartComboBox->currentIndex(), start);
+        QCOMPARE(p.area()->ledDirectionComboBox->currentIndex(), direction);
+        QCOMPARE(p.area()->ledsLeftSpinBox->value(), 52);
+    }
+
+    // Along the edges, "Apply" with no LED at all is refused: the tab says
+    // why, and neither the settings nor the file change; the zone layout
+    // needs no LEDs, and one LED is enough.
+    void applyRefusesNoLeds()
+    {
+        writeSettings({QStringLiteral("LedsTop=4")});
+        Window w;
+        WindowProbe p(w);
+        AreaPanel *a = p.area();
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
+        a->ledsTopSpinBox->setValue(0);
+        a->blackBarsCheckBox->setChecked(true);
+        a->edgeLayoutRadioButton->click();
+        QTest::mouseClick(p.apply(), Qt::LeftButton);
+        QVERIFY(!a->areaMessageLabel->isHidden());
+        QCOMPARE(a->areaMessageLabel->text(),
+                 QStringLiteral("Nothing was applied: a strip along the edges needs at least 1 LED on one of the edges."));
+        QVERIFY(!p.settings().ledEdges);
+        QCOMPARE(p.settings().ledsTop, 4);
+        QVERIFY(!p.settings().blackBars);
+        {
+            const QSettings stored(file, QSettings::IniFormat);
+            QVERIFY(!stored.contains("LedLayout"));
+            QVERIFY(!stored.contains("BlackBars"));
+            QCOMPARE(stored.value("LedsTop").toInt(), 4);
+        }
+
+        // The zone table with no LEDs is fine.
+        a->zoneLayoutRadioButton->click();
+        QTest::mouseClick(p.apply(), Qt::LeftButton);
+        QVERIFY(a->areaMessageLabel->isHidden());
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value("LedLayout").toString(), QStringLiteral("zones"));
+
+        // One LED on one edge is enough.
+        a->edgeLayoutRadioButton->click();
+        a->ledsLeftSpinBox->setValue(1);
+        QTest::mouseClick(p.apply(), Qt::LeftButton);
+        QVERIFY(a->areaMessageLabel->isHidden());
+        QVERIFY(p.settings().ledEdges);
+        QCOMPARE(p.settings().ledCount(), 1);
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value("LedLayout").toString(), QStringLiteral("edges"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/lightscontrol.h"
 
 #include "engine/lightengine.h"
+#include "views/window.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -104,7 +105,51 @@ void LightsControl::setModeIndex(int modeIndex)
     changed(QStringLiteral("Mode"), text);
 }
 
-void LightsControl::changed(const QString &property, const QString &value)
+void LightsControl::attach(Window *w)
+{
+    window = w;
+    toldSmoothing = smoothing();
+    toldBlackBars = blackBars();
+    window->onTuningChanged([this] { tuned(); });
+}
+
+int LightsControl::smoothing() const
+{
+    return window ? window->smoothing() : 0;
+}
+
+bool LightsControl::blackBars() const
+{
+    return window && window->blackBars();
+}
+
+void LightsControl::setSmoothing(int ms)
+{
+    // Out of range is brought to the nearer end, as the slider would.
+    if (window)
+        window->setSmoothing(qBound(0, ms, 2000));
+}
+
+void LightsControl::setBlackBars(bool on)
+{
+    if (window)
+        window->setBlackBars(on);
+}
+
+// A control or a script changed one of the two: announce what differs.
+void LightsControl::tuned()
+{
+    if (smoothing() != toldSmoothing) {
+        toldSmoothing = smoothing();
+        changed(QStringLiteral("Smoothing"), toldSmoothing);
+    }
+    if (blackBars() != toldBlackBars) {
+        toldBlackBars = blackBars();
+        changed(QStringLiteral("BlackBars"), toldBlackBars);
+    }
+}
+
+void LightsControl::changed(const QString &property, const QVariant &value)
 {
     if (!published)
         return;

@@ -9,7 +9,10 @@
 //     methods     Toggle, SwitchOn, SwitchOff, NextMode
 //     properties  State (s, read): "off", "on" or "error"
 //                 Mode (s, read): "lumivex", "backlight" or "mood-lamp"
-//   org.freedesktop.DBus.Properties.PropertiesChanged when either changes.
+//                 Smoothing (i, read-write): the colours' settling time in ms, 0..2000
+//                 BlackBars (b, read-write): zones and LEDs inside a film's black bars
+//   org.freedesktop.DBus.Properties.PropertiesChanged when any of them changes.
+//   The two read-write ones are stored as the window's controls store them.
 //
 // Only one process owns the name: a second instance runs without it.
 #ifndef LUMIVEX_LIGHTSCONTROL_H
@@ -17,8 +20,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class LightEngine;
+class Window;
 
 class LightsControl : public QObject
 {
@@ -26,6 +31,8 @@ class LightsControl : public QObject
     Q_CLASSINFO("D-Bus Interface", "io.github.lumivex.Lumivex")
     Q_PROPERTY(QString State READ state)
     Q_PROPERTY(QString Mode READ mode)
+    Q_PROPERTY(int Smoothing READ smoothing WRITE setSmoothing)
+    Q_PROPERTY(bool BlackBars READ blackBars WRITE setBlackBars)
 
 public:
     static const QString ServiceName;
@@ -50,6 +57,14 @@ public:
     QString state() const { return stateText; }
     QString mode() const { return modeText; }
 
+    // The window whose settings Smoothing and BlackBars are; without it they
+    // read 0 and false and take nothing.
+    void attach(Window *window);
+    int smoothing() const;
+    bool blackBars() const;
+    void setSmoothing(int ms);
+    void setBlackBars(bool on);
+
 public slots:
     Q_SCRIPTABLE void Toggle();
     Q_SCRIPTABLE void SwitchOn();
@@ -61,12 +76,16 @@ public slots:
     void setModeIndex(int modeIndex);
 
 private:
-    void changed(const QString &property, const QString &value);
+    void changed(const QString &property, const QVariant &value);
+    void tuned();
 
     LightEngine *engine;
     QString stateText;
     QString modeText;
     bool published = false;
+    Window *window = nullptr;
+    int toldSmoothing = 0;
+    bool toldBlackBars = false;
 };
 
 #endif

@@ -124,6 +124,7 @@ int run(int argc, char **argv)
     // instance, the program runs on without the interface, as it runs
     // without hot keys.
     LightsControl control(window.lightEngine());
+    control.attach(&window);
     control.publish();
     // Dark while the machine sleeps or the screen is locked, back after.
     LampLife life(window.lightEngine(), QDBusConnection::systemBus(), QDBusConnection::sessionBus());

@@ -13,6 +13,7 @@
 #include "views/mainpanel.h"
 #include "views/tray.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -118,6 +120,7 @@ Window::Window()
 
     connect(area->zoneApplyButton, &QPushButton::clicked, this, &Window::zoneSaveSettings);
     colors->storeWith([this] { saveColorSettings(); });
+    connect(colors->smoothingSlider, &QSlider::valueChanged, this, [this] { tell(); });
     connectSwatchDialog();
     connect(mainPanel->modeComboBox, &QComboBox::currentIndexChanged, engine, &LightEngine::setMode);
     connect(engine, &LightEngine::modeChanged, this, &Window::modeChanged);
@@ -219,11 +222,30 @@ void Window::saveSettings()
     store->saveAdvanced(settings);
 }
 
+void Window::setSmoothing(int ms)
+{
+    // The slider stores and tells, as a step made with the keyboard does.
+    colors->smoothingSlider->setValue(ms);
+}
+
+void Window::setBlackBars(bool on)
+{
+    if (settings.blackBars == on)
+        return;
+    settings.blackBars = on;
+    area->blackBarsCheckBox->setChecked(on);
+    store->saveZones(settings);
+    tell();
+}
+
 void Window::zoneSaveSettings()
 {
+    const bool bars = settings.blackBars;
     if (!area->takeInto(settings))
         return;
     store->saveZones(settings);
+    if (settings.blackBars != bars)
+        tell();
     engine->zoneRecalc();
     hardware->showLineNote();
 }

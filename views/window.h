@@ -12,6 +12,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCloseEvent;
 class QPushButton;
 class QTabWidget;
@@ -44,6 +46,15 @@ public:
 
     LightEngine *lightEngine() const { return engine; }
 
+    // The two settings a script switches for a film (the bus interface):
+    // set as their controls set them and stored at once. `tuned` is told of
+    // every change, whether a control or a setter made it.
+    int smoothing() const { return settings.smoothing; }
+    bool blackBars() const { return settings.blackBars; }
+    void setSmoothing(int ms);
+    void setBlackBars(bool on);
+    void onTuningChanged(std::function<void()> tuned) { tuningChanged = std::move(tuned); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -60,6 +71,13 @@ private:
     // The Main tab's swatch, in the Backlight mode, opens a colour dialog.
     void connectSwatchDialog();
     void showModeControls(int mode);
+
+    void tell() const
+    {
+        if (tuningChanged)
+            tuningChanged();
+    }
+    std::function<void()> tuningChanged;
 
     // The live settings: the controls show and change them, the engine reads them.
     Settings settings;

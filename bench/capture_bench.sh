@@ -30,9 +30,17 @@
 #     program hidden for reference; medians of LUMIVEX_BENCH_REPEATS runs
 #     (default 5) with their spread, their ratio, and the frames/s at the
 #     strip.
+#  7. LEDs along the edges (part "leds"): CPU share of 10-second runs at
+#     1920x1080, Delay 40, window hidden, program + X server, of the real
+#     program with 300 LEDs (100 top, 50 right, 100 bottom, 50 left, depth 5)
+#     beside the same program with the 14 edge zones above, alternating, on a
+#     still screen and with the middle redrawn at 60 Hz; medians of
+#     LUMIVEX_BENCH_REPEATS runs (default 5) with their spread, and the ratio.
+#  8. smoothing and black bars (part "tuning"): the same measurement with the
+#     14 edge zones, BlackBars=true and Smoothing=600 beside both off.
 #
-# Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and all
-# parts: runs cpu rate memory changes shown; needs the targets lumivex, lumivex-strip,
+# Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and
+# parts: runs cpu rate memory changes shown; leds and tuning only when named; needs the targets lumivex, lumivex-strip,
 # lumivex-capture-bench and lumivex-bench-animate built)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -367,6 +375,81 @@ awk -v a="$med_program" -v b="$med_toolkit" \
     'BEGIN { printf "  window open, program / toolkit grab: %.3f (target at most 0.15)\n", (b > 0 ? a / b : 0) }'
 echo "  runs: ${totals[program]}/ ${totals[toolkit]}/ ${totals[hidden]}"
 echo "  frames/s: ${rates[program]}/ ${rates[toolkit]}/ ${rates[hidden]}"
+fi
+
+# --- 7 and 8: two settings of the real program side by side ---------------
+# side_by_side TITLE PATH_A PATH_B: each path is a function that writes
+# settings.ini and sets FRAME_BYTES; alternating runs on a still and a
+# centre-busy screen.
+side_by_side() {
+    local title=$1 a=$2 b=$3 repeats=${LUMIVEX_BENCH_REPEATS:-5} screen path r
+    declare -A totals=() rates=()
+    for screen in still centre; do
+        display 1920x1080
+        if [ "$screen" = centre ]; then
+            "$ANIMATE" 640x360+640+360 60 >"$WORK/animate.log" 2>&1 &
+            PIDS+=($!)
+            wait_for 10 grep -q ready "$WORK/animate.log" || die "the animation did not start"
+        fi
+        strip lvxbench$$
+        for ((r = 0; r < repeats; r++)); do
+            for path in "$a" "$b"; do
+                "$path" "lvxbench$$"
+                start "$LUMIVEX"
+                local b0 b1 b2 t0 t1 out
+                b0=$(stat -c %s "$WORK/lvxbench$$.raw" 2>/dev/null || echo 0)
+                wait_for 30 bash -c "[ \$(stat -c %s '$WORK/lvxbench$$.raw') -ge $((b0 + 25 * FRAME_BYTES)) ]" \
+                    || die "no frames on the $screen screen ($path)"
+                sleep 2
+                b1=$(stat -c %s "$WORK/lvxbench$$.raw"); t0=$(date +%s.%N)
+                out=$("$CPU_SHARE" 10 "$PROGRAM_PID" "$XVFB_PID")
+                b2=$(stat -c %s "$WORK/lvxbench$$.raw"); t1=$(date +%s.%N)
+                stop_program
+                totals[$screen,$path]+="$(echo "$out" | awk '$1 == "total" {print $2}') "
+                rates[$screen,$path]+="$(awk -v a="$b1" -v b="$b2" -v t0="$t0" -v t1="$t1" -v n="$FRAME_BYTES" \
+                    'BEGIN { printf "%.1f", (b - a) / n / (t1 - t0) }') "
+            done
+        done
+    done
+    echo
+    echo "$title: CPU share of 10-second runs, 1920x1080, Delay 40, window hidden,"
+    echo "program + X server, percent of one core; medians of $repeats runs per path,"
+    echo "alternating, with the lowest and highest"
+    printf '  %-8s %-28s %8s %15s %6s\n' screen path total "(low - high)" fps
+    for screen in still centre; do
+        for path in "$a" "$b"; do
+            # shellcheck disable=SC2086
+            read -r med lo hi <<<"$(stats ${totals[$screen,$path]})"
+            # shellcheck disable=SC2086
+            printf '  %-8s %-28s %7.2f%% %6.2f - %6.2f %6.1f\n' "$screen" "$path" "$med" "$lo" "$hi" \
+                "$(stats ${rates[$screen,$path]} | cut -d' ' -f1)"
+        done
+        # shellcheck disable=SC2086
+        awk -v s="$screen" -v x="$(stats ${totals[$screen,$b]} | cut -d' ' -f1)" \
+            -v y="$(stats ${totals[$screen,$a]} | cut -d' ' -f1)" -v b="$b" -v a="$a" \
+            'BEGIN { printf "  %-8s %s / %s: %.3f\n", s, b, a, (y > 0 ? x / y : 0) }'
+        echo "           runs: ${totals[$screen,$a]}/ ${totals[$screen,$b]}"
+    done
+}
+
+zones_14() { settings 40 "$1"; FRAME_BYTES=43; }
+leds_300() {
+    settings 40 "$1"
+    printf '%s\n' LedLayout=edges LedsTop=100 LedsRight=50 LedsBottom=100 LedsLeft=50 LedDepth=5 \
+        >>"$WORK/settings.ini"
+    FRAME_BYTES=901
+}
+zones_tuned() {
+    settings 40 "$1"
+    printf '%s\n' BlackBars=true Smoothing=600 >>"$WORK/settings.ini"
+    FRAME_BYTES=43
+}
+
+if [[ $parts == *" leds "* ]]; then
+    side_by_side "300 LEDs along the edges beside 14 edge zones" zones_14 leds_300
+fi
+if [[ $parts == *" tuning "* ]]; then
+    side_by_side "Black bars and smoothing on beside both off" zones_14 zones_tuned
 fi
 
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

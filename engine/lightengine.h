@@ -56,6 +56,8 @@ public:
     // two openings of it.
     static constexpr int ReconnectPollMs = 250;
     static constexpr int ReconnectRetryMs = 2000;
+    // How often lines drawn on outside the bars in use are read again.
+    static constexpr int BarsReadIntervalMs = 250;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -229,6 +231,8 @@ private:
     QVector<QRect> barAreas;
     BlackBars::Lines barLines;
     bool barLinesRead = false;
+    bool linesStale = false;      // drawn on since they were last read
+    qint64 lastLinesReadMs = -1;  // on captureClock
 
     // Where the screen picture comes from; see capture/capture.h.
     std::unique_ptr<ScreenCapture> capture;

@@ -76,28 +76,54 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
     if (!settings.blackBars) {
         barsTracker.reset();
         barLinesRead = false;
+        linesStale = false;
         return BlackBars::Bars();
     }
-    bool drawn = !barLinesRead || changes.everything || barLines.width != g.width()
-        || barLines.height != g.height();
-    for (int i = 0; !drawn && i < changes.rects.size(); ++i) {
+    if (!captureClock.isValid())
+        captureClock.start();
+    const qint64 now = captureClock.elapsed();
+
+    // Drawing on the bars in use may be the picture growing back into them,
+    // which takes effect at once: the lines are read in this run. Other
+    // drawing on the lines (a film's middle crosses them all the time) can
+    // only bring new bars, which count after a second anyway: the lines are
+    // then read every BarsReadIntervalMs at most, which spares a capture per
+    // run.
+    const QRect screen(QPoint(0, 0), g.size());
+    const QRect usedBars[] = {
+        QRect(0, 0, g.width(), rectsBars.rows), QRect(0, g.height() - rectsBars.rows, g.width(), rectsBars.rows),
+        QRect(0, 0, rectsBars.columns, g.height()),
+        QRect(g.width() - rectsBars.columns, 0, rectsBars.columns, g.height())};
+    bool onBars = false;
+    bool onLines = changes.everything;
+    if (changes.everything)
+        onBars = rectsBars != BlackBars::Bars();
+    for (const QRect &c : changes.rects) {
+        const QRect drawn = c & screen;
+        if (drawn.isEmpty())
+            continue;
+        for (const QRect &b : usedBars)
+            onBars = onBars || (!b.isEmpty() && b.intersects(drawn));
         for (const QRect &a : std::as_const(barAreas))
-            drawn = drawn || a.intersects(changes.rects.at(i));
+            onLines = onLines || a.intersects(drawn);
     }
-    if (drawn) {
+    linesStale = linesStale || onLines;
+    const bool unknown = !barLinesRead || barLines.width != g.width() || barLines.height != g.height();
+    const bool due = linesStale && (lastLinesReadMs < 0 || now - lastLinesReadMs >= BarsReadIntervalMs);
+    if (unknown || onBars || due) {
         // Only the pieces that decide; the picture is read at once, before
         // the zones' grab reuses the capture's memory.
         if (capture->grabRects(screenNumber, g, barAreas, grabImage)) {
             BlackBars::readLines(grabImage, barLines);
             seenBars = BlackBars::detect(barLines);
             barLinesRead = true;
+            linesStale = false;
+            lastLinesReadMs = now;
         } else {
             barLinesRead = false;
         }
     }
-    if (!captureClock.isValid())
-        captureClock.start();
-    return barsTracker.update(seenBars, captureClock.elapsed());
+    return barsTracker.update(seenBars, now);
 }
 
 void LightEngine::shootScreen()

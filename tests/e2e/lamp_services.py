@@ -12,7 +12,8 @@ displays; these speak the part of their interfaces that the program uses.
       of a pipe and writes "inhibit WHAT WHO WHY MODE" to LOG; when every
       copy of that end is closed it writes "released". PrepareForSleep(b) is
       emitted when the test calls io.github.lumivex.Test.Emit(b) on the same
-      object (a signal must come from the name's owner to reach the program).
+      object, PrepareForShutdown(b) on EmitShutdown(b) (a signal must come
+      from the name's owner to reach the program).
   lamp_services.py screensaver INTERFACE
       owns INTERFACE (org.freedesktop.ScreenSaver or org.gnome.ScreenSaver)
       on the session bus and emits ActiveChanged(b) of INTERFACE from
@@ -65,9 +66,17 @@ class Logind(dbus.service.Object):
     def PrepareForSleep(self, start):
         self.note(f"PrepareForSleep {str(bool(start)).lower()}")
 
+    @dbus.service.signal(MANAGER, signature="b")
+    def PrepareForShutdown(self, start):
+        self.note(f"PrepareForShutdown {str(bool(start)).lower()}")
+
     @dbus.service.method(TEST_IFACE, in_signature="b", out_signature="")
     def Emit(self, start):
         self.PrepareForSleep(start)
+
+    @dbus.service.method(TEST_IFACE, in_signature="b", out_signature="")
+    def EmitShutdown(self, start):
+        self.PrepareForShutdown(start)
 
 
 def screen_saver_class(interface):

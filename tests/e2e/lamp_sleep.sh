@@ -2,13 +2,15 @@
 # Sleep through logind on a private system bus. logind itself cannot run here
 # (it needs systemd as the machine's first process), so lamp_services.py
 # stands in for it: it hands out "delay" locks through Inhibit and notes when
-# they are given back, and emits PrepareForSleep when the test asks.
+# they are given back, and emits PrepareForSleep and PrepareForShutdown when
+# the test asks.
 #
 #   1. no logind on the bus: one debug line, and the lights work as before
 #   2. the lock taken while the lights are on; PrepareForSleep(true): one dark
 #      frame, the port closed, the lock given back; PrepareForSleep(false):
 #      the port opened again with its reports, frames again, the lock taken
-#      again; switched off: the lock given back
+#      again; switched off: the lock given back; PrepareForShutdown(true) as
+#      going to sleep
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/lamp.sh"
 
@@ -100,5 +102,17 @@ e2e_wait 10 taken 2 || fail "the lock was not taken again after waking"
 lamp_toggle
 e2e_lights_out "$port" || fail "switching off after waking did not close the port"
 e2e_wait 10 released 2 || fail "switching off did not give the lock back"
+
+# shutting down: as going to sleep
+lamp_toggle
+e2e_wait 10 taken 3 || fail "switching on again did not take the lock"
+on=$(frames)
+e2e_wait 15 lamp_grown "$raw" 4 "$on" 10 || fail "no frames after switching on again"
+dbus-send --system --print-reply --dest=org.freedesktop.login1 /org/freedesktop/login1 \
+    io.github.lumivex.Test.EmitShutdown boolean:true >/dev/null || fail "the stand-in did not emit PrepareForShutdown"
+e2e_wait 10 released 3 || fail "the lock was not given back on PrepareForShutdown(true)"
+e2e_lights_out "$port" || fail "the port stays open on PrepareForShutdown(true)"
+[ "$(lamp_frames "$raw" 4 | tail -n 2 | tr '\n' '|')" = "$LIT|$DARK|" ] \
+    || fail "not one dark frame after the lit ones before shutting down"
 kill -0 "$LUMIVEX_PID" || fail "the program ended"
 echo PASS

@@ -12,9 +12,11 @@ LampLife::LampLife(LightEngine *engine, const QDBusConnection &systemBus, const 
     , lock(new LockWatcher(sessionBus, this))
 {
     // The lock is held exactly while the lights are on; the menu's two
-    // actions follow every switch, whatever made it.
-    connect(engine, &LightEngine::actionsChanged, this, [this](bool, bool) {
-        sleep->setHolding(this->engine->lightsOn());
+    // actions follow every switch, whatever made it. "Off lumivex" is
+    // offered exactly while they are on; the engine's own flag changes only
+    // after the menu has been told.
+    connect(engine, &LightEngine::actionsChanged, this, [this](bool, bool offEnabled) {
+        sleep->setHolding(offEnabled);
     });
     sleep->setHolding(engine->lightsOn());
 

@@ -219,8 +219,11 @@ void LightEngine::finishFrame()
 
 void LightEngine::sendDark()
 {
-    if (!out->isOpen())
+    // A strip that got nothing since the opening (the picture was never to
+    // be had) still shows what it showed: nothing of ours to darken.
+    if (!out->isOpen() || !lit)
         return;
+    lit = false;
     // Whatever the last frame carried, the same count of black colours.
     const int n = colours.isEmpty() ? frameLength() : int(colours.size());
     colours.fill(ColorMath::Rgb{0, 0, 0}, qMax(0, n));
@@ -237,8 +240,10 @@ void LightEngine::sendFrame()
 {
     finishFrame();
     // A failed write closes the output and stops the lights through its lost().
-    if (out->send(colours))
+    if (out->send(colours)) {
+        lit = true;
         return;
+    }
     // The frame is dropped and the lights stop, with the error picture if they were on.
     applyLights(portLost(lights()));
 }
@@ -298,6 +303,7 @@ void LightEngine::openOutput()
     }
 
     ++openings;
+    lit = false;
 
     // Controllers that reset when the port opens need a moment before the
     // first frame. The event loop keeps running meanwhile, but switching the

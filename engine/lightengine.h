@@ -259,6 +259,9 @@ private:
     // The lamp's life: asleep (the output closed), dark while the screen is
     // locked, and the port waited for after it went away.
     bool asleep = false;
+    // Whether a frame has lit the strip since the output opened and no dark
+    // frame followed: only then is there anything to darken.
+    bool lit = false;
     bool wakeToLights = false;
     bool screenLocked = false;
     bool lockedDark = false;

@@ -228,8 +228,19 @@ private slots:
         QVERIFY(!p.rate()->text().isEmpty());
     }
 
+    void framesFlowAndOneMoreAfterOff_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark when off") << true;
+        QTest::newRow("as the controller last was") << false;
+    }
+
     void framesFlowAndOneMoreAfterOff()
     {
+        QFETCH(bool, dark);
+        writeSettings({QStringLiteral("ComPort=ttyLumivexAbsent"), QStringLiteral("Channels=24"),
+                       QStringLiteral("WorkMode=1"),
+                       QStringLiteral("DarkWhenOff=") + (dark ? "true" : "false")});
         TestPty pty;
         QVERIFY(pty.isValid());
         Window w;
@@ -246,14 +257,18 @@ private slots:
         const QByteArray running = pty.drain();
         QVERIFY2(countFrames(running) >= 5, qPrintable(QString::number(countFrames(running))));
         QCOMPARE(running.size() % 25, 0);
-        QCOMPARE(running.left(25), QByteArray(1, char(0xFF)) + QByteArray(24, char(168)));
+        const QByteArray backlight = QByteArray(1, char(0xFF)) + QByteArray(24, char(168));
+        QCOMPARE(running.left(25), backlight);
 
-        // Off: the pending run still sends exactly one frame, then the port closes.
+        // Off: the pending run still sends exactly one frame; with DarkWhenOff
+        // one black frame of the same length follows, then the port closes.
         p.off();
         QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
         QTRY_VERIFY_WITH_TIMEOUT(!p.port()->isOpen(), 2000);
         runFor(300);
-        QCOMPARE(countFrames(pty.drain()), 1);
+        const QByteArray after = pty.drain();
+        const QByteArray black = QByteArray(1, char(0xFF)) + QByteArray(24, char(0));
+        QCOMPARE(after, dark ? backlight + black : backlight);
     }
 
     void oneChainUnderQuickOffOn()

@@ -110,7 +110,7 @@ private slots:
         QFile f(QStringLiteral("settings.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[General]\nChannels=3\nDelay=40\nWorkMode=1\nStartMode=3\nonLumivex=true\n"
-                "HotkeyMode=Ctrl+Shift+Alt+F12\nComPort=" + name.toUtf8() + "\n");
+                "HotkeyMode=Ctrl+Shift+Alt+F12\nReconnect=false\nComPort=" + name.toUtf8() + "\n");
         f.close();
 
         Window w;
@@ -145,6 +145,7 @@ private slots:
         QCOMPARE(debugLines.filter(QStringLiteral("lost, port closed")).size(), 0);
 
         // It stops for good: after five seconds the lights stop with the error.
+        // (The port is still listed: with Reconnect the lights would try it again.)
         debugLines.clear();
         QVERIFY(pty.fill() > 0);
         stalled.restart();

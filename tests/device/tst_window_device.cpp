@@ -430,7 +430,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!p.lightsOn(), 500);
         QVERIFY(!p.port()->isOpen());
         // The terminal has gone with its far end; the link points nowhere.
-        QCOMPARE(p.trayTip(), QStringLiteral("Error\nPort %1 does not exist (any more): plug the device in or "
+        // The lights wait for the port (Reconnect is on by default), and say so first.
+        QCOMPARE(p.trayTip(), QStringLiteral("Error\nThe lights come back when %1 returns.\n"
+                                             "Port %1 does not exist (any more): plug the device in or "
                                              "choose another port.").arg(name));
         QVERIFY(p.onAction()->isEnabled());
         QVERIFY(!p.offAction()->isEnabled());

@@ -8,8 +8,8 @@ port=$(e2e_port_name)
 e2e_xvfb 1024x768
 e2e_tray
 e2e_strip "$port" 25
-# Without reconnecting: the strip that comes back stays dark until the lights
-# are switched on again (the reconnecting program has tests of its own).
+# Without Reconnect the lights stay off once the strip is gone, until switched
+# on by hand (the coming back by itself is lamp_reconnect.sh's).
 e2e_settings "Channels=25" "ComPort=$port" "WorkMode=1" "Delay=40" "onLumivex=false" \
     "BaudRate=115.200" "DataBits=8 bits" "StopBits=1 bit" "Parity=None" "FlowControl=X-On/X-Off" \
     "Reconnect=false"

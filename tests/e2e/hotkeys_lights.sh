@@ -16,7 +16,8 @@ raw="$WORK/$port.raw"
 size() { stat -c %s "$raw"; }
 locks() { xset q | grep -o "$1 Lock: *o[nf]*" | awk '{print $3}'; }
 
-# ctrl+alt+f: frames flow; ctrl+alt+f again: they stop, none cut short.
+# ctrl+alt+f: frames flow; ctrl+alt+f again: they stop, none cut short, the
+# strip left dark.
 on_and_off() {
     local start stopped
     start=$(size)
@@ -29,8 +30,9 @@ on_and_off() {
     sleep 1
     [ "$(size)" = "$stopped" ] || fail "frames still arrive after the second ctrl+alt+f ($1)"
     [ $((stopped % 4)) = 0 ] || fail "a frame was cut short ($1)"
-    tail -c 4 "$raw" | od -An -tu1 | grep -q '255 *168 *168 *168' \
-        || fail "the last frame is not a backlight frame ($1)"
+    # The pending run's frame, then one dark frame (DarkWhenOff is on by default).
+    tail -c 8 "$raw" | od -An -tu1 | tr -s ' ' | grep -qx ' 255 168 168 168 255 0 0 0' \
+        || fail "the last frames are not a backlight frame and a dark one ($1)"
 }
 
 sleep 1

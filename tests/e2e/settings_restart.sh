@@ -76,8 +76,10 @@ stopped=$(size)
 sleep 1
 [ "$(size)" = "$stopped" ] || fail "ctrl+alt+g did not switch the lights off"
 [ $((stopped % 10)) = 0 ] || fail "frames are not 10 bytes long"
-tail -c 10 "$raw" | od -An -tu1 | tr -s ' ' | grep -q '^ 255 168 168 168 168 168 168 168 168 168$' \
-    || fail "the last frame is not a 9-channel backlight frame"
+# the pending run's frame, then one dark frame of the same length
+tail -c 20 "$raw" | od -An -tu1 -w20 | tr -s ' ' \
+    | grep -qx ' 255 168 168 168 168 168 168 168 168 168 255 0 0 0 0 0 0 0 0 0' \
+    || fail "the last frames are not a 9-channel backlight frame and a dark one"
 
 cmp -s "$ini" "$WORK/saved.ini" || fail "the restart changed settings.ini"
 echo PASS

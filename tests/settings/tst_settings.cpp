@@ -161,16 +161,17 @@ const int FirstStartZones[14][5] = {
     {75, 90, 25, 10, 100}, {50, 90, 25, 10, 100}, {25, 90, 25, 10, 100}, {0, 90, 25, 10, 100},
 };
 
-const QStringList ColorKeys{"WorkMode", "Brightness", "Saturation", "Red", "Green", "Blue", "Threshold",
-                            "Smoothing", "Gamma"};
-const QStringList AdvancedKeys{"onLumivex", "StartMode", "Screen", "Delay", "Channels", "Hotkey", "HotkeyMode",
-                               "ComPort", "BaudRate", "DataBits", "StopBits", "Parity", "FlowControl", "DTR", "RTS",
-                               "Output", "OutputHost", "OutputPort", "WledTimeout", "E131Universe", "E131Cid",
-                               "ColorOrder", "DarkWhenOff", "DarkWhenLocked", "Reconnect"};
-// The Area tab's "Apply" writes these with the zones.
-const QStringList PreviewKeys{"ViewZoneOnPreview", "ViewGridOnPreview", "StepGrid", "BlackBars", "LedLayout",
-                              "LedsTop", "LedsRight", "LedsBottom", "LedsLeft", "LedBottomGap", "LedStart",
-                              "LedDirection", "LedDepth"};
+const QStringList ColorKeys{"WorkMode", "Brightness", "Saturation", "Red", "Green",
+                            "Blue", "Threshold", "Smoothing", "Gamma"};
+const QStringList AdvancedKeys{"onLumivex", "StartMode", "Screen", "Delay", "Channels",
+                               "Hotkey", "HotkeyMode", "ComPort", "BaudRate", "DataBits",
+                               "StopBits", "Parity", "FlowControl", "DTR", "RTS",
+                               "Output", "OutputHost", "OutputPort", "WledTimeout", "E131Universe",
+                               "E131Cid", "ColorOrder", "DarkWhenOff", "DarkWhenLocked", "Reconnect"};
+// What the zone tab's save writes besides the table itself.
+const QStringList ZoneKeys{"ViewZoneOnPreview", "ViewGridOnPreview", "StepGrid", "BlackBars",
+                           "LedLayout", "LedsTop", "LedsRight", "LedsBottom", "LedsLeft",
+                           "LedBottomGap", "LedStart", "LedDirection", "LedDepth"};
 
 } // namespace
 
@@ -437,7 +438,7 @@ private slots:
             // Written by the deferred write once the event loop runs again.
             QTRY_VERIFY(fileBytes().contains("Zone_13_Brightness=163"));
         }
-        QCOMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys + PreviewKeys + geometryAndBrightnessKeys()));
+        QCOMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys + ZoneKeys + geometryAndBrightnessKeys()));
         QVERIFY(fileBytes().startsWith("[General]\n"));
         QVERIFY(fileBytes().contains("\nComPort=ttyLvxRoundTrip\n"));
         QVERIFY(fileBytes().contains("\nBaudRate=921.600\n"));
@@ -692,7 +693,7 @@ private slots:
         QVERIFY(bytes.contains("\nComPort=" + NoSuchPort.toUtf8() + "\n"));
 
         p.zoneSaveSettings();
-        QTRY_COMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys + PreviewKeys + geometryAndBrightnessKeys()));
+        QTRY_COMPARE(fileKeys(), sorted(ColorKeys + AdvancedKeys + ZoneKeys + geometryAndBrightnessKeys()));
         QVERIFY(fileBytes().contains("\nZone_0_Brightness=100\n"));
         QVERIFY(fileBytes().contains("\nStepGrid=5\n"));
     }

@@ -33,7 +33,9 @@ desk_press lights-on-off || fail "the back end could not press lights-on-off"
 desk_frames_grow 0 || fail "no frames after the on/off shortcut"
 desk_press lights-on-off
 desk_frames_stop || fail "frames still arrive after the on/off shortcut again"
-tail -c 4 "$DESK_RAW" | od -An -tu1 | grep -q '255 *168 *168 *168' || fail "the frames were not backlight frames"
+# the pending run's backlight frame, then one dark frame
+tail -c 8 "$DESK_RAW" | od -An -tu1 | tr -s ' ' | grep -qx ' 255 168 168 168 255 0 0 0' \
+    || fail "the frames were not backlight frames ending in a dark one"
 
 # next mode: 1 -> 2 -> 0 -> 1, each written at once
 for mode in 2 0 1; do

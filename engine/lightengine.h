@@ -56,7 +56,7 @@ public:
     // two openings of it.
     static constexpr int ReconnectPollMs = 250;
     static constexpr int ReconnectRetryMs = 2000;
-    // How often lines drawn on outside the bars in use are read again.
+    // How often the lines that find black bars are read.
     static constexpr int BarsReadIntervalMs = 250;
 
     // `settings` outlives the engine; its values are read at every run.
@@ -231,7 +231,6 @@ private:
     QVector<QRect> barAreas;
     BlackBars::Lines barLines;
     bool barLinesRead = false;
-    bool linesStale = false;      // drawn on since they were last read
     qint64 lastLinesReadMs = -1;  // on captureClock
 
     // Where the screen picture comes from; see capture/capture.h.

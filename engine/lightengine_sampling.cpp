@@ -76,7 +76,6 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
     if (!settings.blackBars) {
         barsTracker.reset();
         barLinesRead = false;
-        linesStale = false;
         return BlackBars::Bars();
     }
     if (!captureClock.isValid())
@@ -84,32 +83,24 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
     const qint64 now = captureClock.elapsed();
 
     // Drawing on the bars in use may be the picture growing back into them,
-    // which takes effect at once: the lines are read in this run. Other
-    // drawing on the lines (a film's middle crosses them all the time) can
-    // only bring new bars, which count after a second anyway: the lines are
-    // then read every BarsReadIntervalMs at most, which spares a capture per
-    // run.
+    // which takes effect at once: the lines are read in this run. Elsewhere
+    // the lines can only bring new bars, which count after a second anyway:
+    // they are read every BarsReadIntervalMs, whatever was drawn. A film's
+    // middle crosses them all the time, and watching them would cost a
+    // report and a capture per run.
     const QRect screen(QPoint(0, 0), g.size());
     const QRect usedBars[] = {
         QRect(0, 0, g.width(), rectsBars.rows), QRect(0, g.height() - rectsBars.rows, g.width(), rectsBars.rows),
         QRect(0, 0, rectsBars.columns, g.height()),
         QRect(g.width() - rectsBars.columns, 0, rectsBars.columns, g.height())};
-    bool onBars = false;
-    bool onLines = changes.everything;
-    if (changes.everything)
-        onBars = rectsBars != BlackBars::Bars();
+    bool onBars = changes.everything && rectsBars != BlackBars::Bars();
     for (const QRect &c : changes.rects) {
         const QRect drawn = c & screen;
-        if (drawn.isEmpty())
-            continue;
         for (const QRect &b : usedBars)
             onBars = onBars || (!b.isEmpty() && b.intersects(drawn));
-        for (const QRect &a : std::as_const(barAreas))
-            onLines = onLines || a.intersects(drawn);
     }
-    linesStale = linesStale || onLines;
     const bool unknown = !barLinesRead || barLines.width != g.width() || barLines.height != g.height();
-    const bool due = linesStale && (lastLinesReadMs < 0 || now - lastLinesReadMs >= BarsReadIntervalMs);
+    const bool due = lastLinesReadMs < 0 || now - lastLinesReadMs >= BarsReadIntervalMs;
     if (unknown || onBars || due) {
         // Only the pieces that decide; the picture is read at once, before
         // the zones' grab reuses the capture's memory.
@@ -117,7 +108,6 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
             BlackBars::readLines(grabImage, barLines);
             seenBars = BlackBars::detect(barLines);
             barLinesRead = true;
-            linesStale = false;
             lastLinesReadMs = now;
         } else {
             barLinesRead = false;
@@ -156,8 +146,19 @@ void LightEngine::shootScreen()
     if (!captureClock.isValid())
         captureClock.start();
     ZoneCache::watchedAreas(rects.constData(), zones, g.size(), shown, watchedAreaList);
-    if (settings.blackBars && !shown)
-        watchedAreaList += barAreas;
+    // Drawing on the bars in use is the picture growing back into them, which
+    // counts at once; the lines elsewhere are read on a clock instead (see
+    // currentBars()), so a film moving across them costs no report per frame.
+    if (settings.blackBars && !shown) {
+        const QSize sz = g.size();
+        const BlackBars::Bars &b = rectsBars;
+        for (const QRect &band : {QRect(0, 0, sz.width(), b.rows), QRect(0, sz.height() - b.rows, sz.width(), b.rows),
+                                  QRect(0, 0, b.columns, sz.height()),
+                                  QRect(sz.width() - b.columns, 0, b.columns, sz.height())}) {
+            if (!band.isEmpty())
+                watchedAreaList.append(band);
+        }
+    }
     capture->watchAreas(screenNumber, g, watchedAreaList);
     const ScreenChanges changes = capture->changes(screenNumber, g);
     // Bars found (or gone) move the zones onto the picture inside them; the

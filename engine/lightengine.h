@@ -56,8 +56,10 @@ public:
     // two openings of it.
     static constexpr int ReconnectPollMs = 250;
     static constexpr int ReconnectRetryMs = 2000;
-    // How often the lines that find black bars are read.
+    // How often the lines that find black bars are read while the screen is
+    // drawn on, and at least.
     static constexpr int BarsReadIntervalMs = 250;
+    static constexpr int BarsSafetyMs = 2000;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -232,6 +234,7 @@ private:
     BlackBars::Lines barLines;
     bool barLinesRead = false;
     qint64 lastLinesReadMs = -1;  // on captureClock
+    bool drawnSinceRead = false;
 
     // Where the screen picture comes from; see capture/capture.h.
     std::unique_ptr<ScreenCapture> capture;

@@ -85,9 +85,11 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
     // Drawing on the bars in use may be the picture growing back into them,
     // which takes effect at once: the lines are read in this run. Elsewhere
     // the lines can only bring new bars, which count after a second anyway:
-    // they are read every BarsReadIntervalMs, whatever was drawn. A film's
+    // they are read every BarsReadIntervalMs while anything is drawn, and
+    // every BarsSafetyMs besides. They are not watched themselves: a film's
     // middle crosses them all the time, and watching them would cost a
-    // report and a capture per run.
+    // report and a capture per run. Bars that appear or change are drawing
+    // on the edges, where the zones and LEDs are watched.
     const QRect screen(QPoint(0, 0), g.size());
     const QRect usedBars[] = {
         QRect(0, 0, g.width(), rectsBars.rows), QRect(0, g.height() - rectsBars.rows, g.width(), rectsBars.rows),
@@ -100,7 +102,9 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
             onBars = onBars || (!b.isEmpty() && b.intersects(drawn));
     }
     const bool unknown = !barLinesRead || barLines.width != g.width() || barLines.height != g.height();
-    const bool due = lastLinesReadMs < 0 || now - lastLinesReadMs >= BarsReadIntervalMs;
+    drawnSinceRead = drawnSinceRead || changes.everything || !changes.rects.isEmpty();
+    const qint64 since = lastLinesReadMs < 0 ? BarsSafetyMs : now - lastLinesReadMs;
+    const bool due = (drawnSinceRead && since >= BarsReadIntervalMs) || since >= BarsSafetyMs;
     if (unknown || onBars || due) {
         // Only the pieces that decide; the picture is read at once, before
         // the zones' grab reuses the capture's memory.
@@ -108,6 +112,7 @@ BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const
             BlackBars::readLines(grabImage, barLines);
             seenBars = BlackBars::detect(barLines);
             barLinesRead = true;
+            drawnSinceRead = false;
             lastLinesReadMs = now;
         } else {
             barLinesRead = false;

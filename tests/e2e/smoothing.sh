@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoothing of the real program: a whole screen switched from black to white
 # while the frames flow on a virtual strip, with Smoothing=600 (a fade) and
-# with Smoothing=0 (the step passes straight through).
+# with Smoothing=0 (the step passes straight through); then switching on
+# (a fade in from black) and off (the dark frame at once, not faded).
 #
 # Each frame's time is when the strip's byte file was seen to hold it (polled
 # every few milliseconds by frame_times.py); the switch is marked just before
@@ -96,4 +97,43 @@ run 600
 check fade
 run 0
 check step
+
+# --- switching on fades in from black; the dark frame of switching off comes
+# at once. A white screen from the start, Smoothing=600, switched off on the
+# session bus.
+picture white.log 1920x1080+0+0=ffffff
+e2e_session_bus
+strip=lvxOnOff$$
+e2e_strip "$strip" 4
+e2e_settings "ComPort=$strip" Channels=4 onLumivex=true WorkMode=0 StartMode=0 Delay=40 \
+    Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 DarkWhenOff=true \
+    Zone_0_0=0 Zone_0_1=0 Zone_0_2=100 Zone_0_3=100 Zone_1_0=0 Zone_1_1=0 Zone_1_2=100 Zone_1_3=100 \
+    Smoothing=600
+e2e_start
+# the last of 60 frames (well past the settling time) white
+e2e_wait 60 bash -c "[ \$(stat -c %s '$WORK/$strip.raw' 2>/dev/null || echo 0) -ge $((7 * 60)) ]" \
+    || fail "switching on: frames do not flow"
+e2e_wait 30 dbus-send --session --print-reply --dest=io.github.lumivex.Lumivex /io/github/lumivex/Lumivex \
+    io.github.lumivex.Lumivex.SwitchOff || fail "SwitchOff on the bus failed"
+e2e_lights_out "$strip" || fail "the port stayed open after SwitchOff"
+python3 - "$WORK/$strip.raw" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+frames = [data[i:i + 7] for i in range(0, len(data) - 6, 7)]
+values = [f[1] for f in frames]
+def bad(msg):
+    sys.exit(f"{msg}; bytes: {values}")
+if len(data) % 7 or any(f[0] != 0xFF or len(set(f[1:])) != 1 for f in frames):
+    bad("frames of unlike bytes")
+if values[-1] != 0:
+    bad("the last frame is not dark")
+lit = values[:-1]
+if lit[0] > 128:
+    bad("switching on did not start from black")
+if lit != sorted(lit) or lit[-1] != 255:
+    bad("the fade in does not rise steadily to white")
+if len([v for v in lit if 0 < v < 255]) < 3:
+    bad("hardly any frame of the fade in")
+PY
+[ $? = 0 ] || fail "switching on and off with Smoothing=600"
 echo PASS

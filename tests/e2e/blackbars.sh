@@ -9,7 +9,8 @@
 # The zones, in percent of the picture they apply to:
 #   0 top strip 0 0 100 10, 1 bottom strip 0 90 100 10,
 #   2 left strip 0 0 10 100, 3 right strip 90 0 10 100.
-# Colours are chosen so that every mean is a whole number.
+# Colours are chosen so that every mean is a whole number. Last, a strip of
+# LEDs along the edges on the letterboxed picture.
 . "$(dirname "$0")/lib.sh"
 : "${LUMIVEX_PICTURE:?LUMIVEX_PICTURE must name the lumivex-picture binary}"
 HERE=$(dirname "$0")
@@ -140,4 +141,26 @@ awk '
         if (!first) { print "the bars never went"; bad = 1 }
         else if (first > 4) { print first - 1 " frames still inside the bars"; bad = 1 }
         exit bad }' "$WORK/vanish.txt" || fail "bars vanishing: $(tr '\n' ' ' <"$WORK/vanish.txt")"
+kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
+
+# --- LEDs along the edges: three at the top and three at the bottom, 10 %
+# deep. Inside the bars of the 21:9 picture the top ones sit on rows
+# 140..219 and the bottom ones on rows 860..939; clockwise from the
+# bottom-left corner the top ones come first.
+strip=lvxBarLeds$$
+size=19
+e2e_strip "$strip" 18
+RAW=$WORK/$strip.raw
+TIMES=$WORK/$strip.times
+python3 "$HERE/frame_times.py" record "$RAW" "$TIMES" &
+E2E_PIDS+=($!)
+e2e_settings "ComPort=$strip" onLumivex=true WorkMode=0 StartMode=0 Delay=40 \
+    Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 BlackBars=true \
+    LedLayout=edges LedsTop=3 LedsRight=0 LedsBottom=3 LedsLeft=0 LedBottomGap=0 \
+    LedStart=bottom-left LedDirection=clockwise LedDepth=10
+e2e_start
+e2e_wait 60 bash -c "[ \$(stat -c %s '$RAW' 2>/dev/null || echo 0) -ge $((size * 5)) ]" \
+    || fail "LEDs: frames do not flow"
+case_picture "LEDs in a letterbox" "200 100 50 200 100 50 200 100 50 30 80 160 30 80 160 30 80 160" \
+    1920x140+0+0=000000 1920x400+0+140=c86432 1920x400+0+540=1e50a0 1920x140+0+940=000000
 echo PASS

@@ -20,3 +20,6 @@ add_test(NAME e2e_leds_unresolvable
 set_tests_properties(e2e_leds_unresolvable PROPERTIES
     LABELS e2e TIMEOUT 180 SKIP_RETURN_CODE 77
     ENVIRONMENT "LUMIVEX_BIN=$<TARGET_FILE:lumivex>;LUMIVEX_STRIP=$<TARGET_FILE:lumivex-strip>;LUMIVEX_XCLOSE=$<TARGET_FILE:lumivex-xclose>;LUMIVEX_PICTURE=$<TARGET_FILE:lumivex-picture>;LUMIVEX_LEDS_CASE=unresolvable")
+lumivex_add_engine_e2e(e2e_smoothing smoothing.sh)
+lumivex_add_engine_e2e(e2e_blackbars blackbars.sh)
+lumivex_add_engine_e2e(e2e_gamma gamma.sh)

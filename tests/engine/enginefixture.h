@@ -66,6 +66,7 @@ public:
     AreaPanel *area() const { return w.area; }
     QPushButton *advancedApply() const { return w.applyButton; }
     const Settings &settings() const { return w.settings; }
+    Settings &editSettings() { return w.settings; }
     RunControl::Lights lights() const { return w.engine->lights(); }
     void switchOnWithoutPort() { w.engine->applyLights(RunControl::switchedOn(w.engine->lights())); }
     bool runPending() const { return w.engine->runTimer->isActive(); }

@@ -318,6 +318,40 @@ private slots:
         }
     }
 
+    // LEDs along the edges on the preview: each LED's piece in the colour
+    // sent for it, painted after every mean was taken, so the LEDs sharing a
+    // corner keep their exact means; the middle stays the picture.
+    void ledsOnPreview()
+    {
+        Window w;
+        WindowProbe p(w);
+        setUp(p);
+        Settings &s = p.editSettings();
+        s.ledEdges = true;
+        s.ledsTop = 2;
+        s.ledsRight = 1;
+        s.ledsBottom = 2;
+        s.ledsLeft = 1;
+        s.ledDepth = 10;
+        p.viewZones()->setChecked(true);
+        w.show();
+        p.shootScreen();
+        // Clockwise from the bottom-left: left, top (2), right, bottom (right part first).
+        const QByteArray frame = p.frame();
+        QCOMPARE(frame.size(), 1 + 3 * 6);
+        const auto sent = [&frame](int led) {
+            return QColor(quint8(frame[1 + 3 * led]), quint8(frame[2 + 3 * led]), quint8(frame[3 + 3 * led]));
+        };
+        QCOMPARE(sent(1), TopLeft);   // top(0): the top-left quadrant alone
+        QCOMPARE(sent(2), TopRight);  // top(1)
+        const QImage picture = p.screenshot().toImage();
+        QCOMPARE(picture.pixelColor(screen.width() / 4, 2), sent(1));
+        QCOMPARE(picture.pixelColor(screen.width() * 3 / 4, 2), sent(2));
+        QCOMPARE(picture.pixelColor(2, screen.height() / 2), sent(0));
+        QCOMPARE(picture.pixelColor(screen.width() / 4, screen.height() - 2), sent(5));
+        QCOMPARE(picture.pixelColor(screen.width() / 4, screen.height() / 4), TopLeft);
+    }
+
     void zonesBeyondChannelsNotPainted()
     {
         Window w;

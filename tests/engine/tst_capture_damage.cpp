@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <xcb/xcb.h>
 
 namespace {
@@ -468,7 +470,14 @@ private slots:
         QCOMPARE(step("the safety net"), QString());
         QCOMPARE(recording->wholeGrabs, 0);
         QCOMPARE(recording->rectGrabs.size(), 1);
-        QCOMPARE(recording->rectGrabs[0].size(), 14);
+        // Every zone, neighbours along an edge fetched as one piece.
+        const QVector<QRect> &pieces = recording->rectGrabs[0];
+        QVERIFY(!pieces.isEmpty() && pieces.size() <= 14);
+        for (int n = 0; n < 14; ++n) {
+            QVERIFY2(std::any_of(pieces.begin(), pieces.end(),
+                                 [&](const QRect &r) { return r.contains(p.zoneRect(n)); }),
+                     qPrintable(QStringLiteral("zone %1 not captured").arg(n)));
+        }
         p.ageZoneCache(-HoldSafetyNet);
 
         // Drawn on a zone away from the window: in the frame and the preview.

@@ -81,14 +81,13 @@ private slots:
             QCOMPARE(capture->rectGrabs, 0);
         } else {
             // Only the zones were asked for: the empty one as the whole
-            // screen, the outside one not at all, the one past the edge clipped.
+            // screen, the outside one not at all, the one past the edge
+            // clipped, and zones side by side as one piece.
             QCOMPARE(capture->wholeGrabs, 0);
             QCOMPARE(capture->rectGrabs, 1);
             const int w2 = screen.width() / 2, h2 = screen.height() / 2;
-            const QVector<QRect> rects{QRect(0, 0, w2, h2),
-                                       QRect(w2, 0, w2, h2),
-                                       QRect(0, h2, w2, h2),
-                                       QRect(w2, h2, w2, h2),
+            const QVector<QRect> rects{QRect(0, 0, 2 * w2, h2),
+                                       QRect(0, h2, 2 * w2, h2),
                                        QRect(w2 / 2, h2 / 2, w2, h2),
                                        QRect(QPoint(0, 0), screen),
                                        QRect(QPoint(screen.width() * 90 / 100, 0),

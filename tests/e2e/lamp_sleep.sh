@@ -25,26 +25,7 @@ DARK="255 0 0 0"
 frames() { lamp_frame_count "$raw" 4; }
 last_frame() { lamp_frames "$raw" 4 | tail -n 1; }
 
-# A system bus of the test's own, configured like a session bus (anyone may
-# own any name): the machine's own is never touched.
-cat >"$WORK/system-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$WORK/system-bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --nofork --config-file="$WORK/system-bus.conf" >"$WORK/system-bus.log" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait 20 test -S "$WORK/system-bus" || fail "the system bus did not start"
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system-bus
+e2e_system_bus
 
 # Lights on at launch, in Backlight mode.
 e2e_settings "ComPort=$port" "Channels=3" "WorkMode=1" "Delay=40" "StartMode=3" "onLumivex=true"

@@ -19,6 +19,7 @@
 #   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
 #   e2e_settings KEY=VALUE... write settings.ini in $WORK
 #   e2e_port_name             a /dev name unique to this test run
+#   e2e_system_bus            a private system bus of the same kind; exports DBUS_SYSTEM_BUS_ADDRESS
 #   e2e_session_bus           a private session bus (nothing started on demand); exports
 #                             DBUS_SESSION_BUS_ADDRESS
 #   fail MESSAGE              end the test as failed
@@ -202,14 +203,17 @@ e2e_quit_from_tray() {
     wait "$LUMIVEX_PID"
 }
 
-e2e_session_bus() {
-    mkdir -m 0700 "$WORK/services"
-    cat >"$WORK/bus.conf" <<CONF
+# A bus daemon of the test's own, configured like a session bus (anyone may
+# own any name, nothing started on demand), listening on SOCKET; its files are
+# $WORK/NAME.conf and $WORK/NAME.log.
+e2e_bus_daemon() { # NAME SOCKET
+    local name=$1 socket=$2
+    cat >"$WORK/$name.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <listen>unix:path=$socket</listen>
   <auth>EXTERNAL</auth>
   <servicedir>$WORK/services</servicedir>
   <policy context="default">
@@ -219,8 +223,20 @@ e2e_session_bus() {
   </policy>
 </busconfig>
 CONF
-    dbus-daemon --nofork --config-file="$WORK/bus.conf" >"$WORK/bus.log" 2>&1 &
+    mkdir -p -m 0700 "$WORK/services"
+    dbus-daemon --nofork --config-file="$WORK/$name.conf" >"$WORK/$name.log" 2>&1 &
     E2E_PIDS+=($!)
-    e2e_wait 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
+    e2e_wait 20 test -S "$socket" || fail "the bus $name did not start"
+}
+
+e2e_session_bus() {
+    e2e_bus_daemon bus "$XDG_RUNTIME_DIR/bus"
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+}
+
+# A system bus of the test's own (the machine's own is never touched); exports
+# DBUS_SYSTEM_BUS_ADDRESS.
+e2e_system_bus() {
+    e2e_bus_daemon system-bus "$WORK/system-bus"
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system-bus
 }

@@ -81,4 +81,10 @@ QString darkReason(const Settings &s, int number)
     return port.isEmpty() ? overLedLimit(s, number) : port;
 }
 
+ScreenSpan::Span spanOf(const LightSettings &light, const QVector<ScreenSpan::Screen> &screens)
+{
+    const ScreenSelection chosen = light.screenSelection();
+    return ScreenSpan::resolve(chosen.all, chosen.numbers, ScreenSpan::splitNames(light.screenName), screens);
+}
+
 } // namespace LightChecks

@@ -6,6 +6,7 @@
 #define LUMIVEX_LIGHTCHECKS_H
 
 #include "settings/settings.h"
+#include "zones/screenspan.h"
 
 #include <QString>
 
@@ -33,6 +34,11 @@ QString serialPortOf(const LightSettings &light);
 
 // The first of the two reasons above; empty for a light that may light.
 QString darkReason(const Settings &s, int number);
+
+// The screens the light follows on `screens` and the rectangle they span,
+// or why it has none ("Screen HDMI-1 is not connected."): its screen
+// numbers (LightSettings::screenSelection()) with its screen names.
+ScreenSpan::Span spanOf(const LightSettings &light, const QVector<ScreenSpan::Screen> &screens);
 
 } // namespace LightChecks
 

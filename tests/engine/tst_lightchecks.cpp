@@ -181,6 +181,41 @@ private slots:
         }
     }
 
+    // A light's settings to its span: the window's single screen or what
+    // the file said, with the names winning while their screens exist.
+    void spanOfALight_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("screens");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the list's screen") << 1 << "0" << "" << QRect(1920, 0, 1280, 1024) << "";
+        QTest::newRow("its name wins") << 1 << "1" << "HDMI-1" << QRect(0, 0, 1920, 1080) << "";
+        QTest::newRow("all from the file") << -1 << "all" << "" << QRect(0, 0, 3200, 1080) << "";
+        QTest::newRow("a list by names") << -1 << "0,1" << "DP-2,HDMI-1" << QRect(0, 0, 3200, 1080) << "";
+        QTest::newRow("a name gone") << -1 << "1" << "DP-7" << QRect() << "Screen DP-7 is not connected.";
+        QTest::newRow("no screen") << -1 << "" << "" << QRect() << "No screen is chosen.";
+    }
+
+    void spanOfALight()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, screens);
+        QFETCH(QString, names);
+        QFETCH(QRect, bounds);
+        QFETCH(QString, reason);
+        LightSettings l = zonesLight(2, 3);
+        l.screen = screen;
+        QVERIFY(ScreenSelection::parse(screens, l.screens).isEmpty());
+        l.screenName = names;
+        const QVector<ScreenSpan::Screen> desktop{{QStringLiteral("HDMI-1"), QRect(0, 0, 1920, 1080)},
+                                                  {QStringLiteral("DP-2"), QRect(1920, 0, 1280, 1024)}};
+        const ScreenSpan::Span span = LightChecks::spanOf(l, desktop);
+        QCOMPARE(span.bounds, bounds);
+        QCOMPARE(span.reason, reason);
+    }
+
     // A light on a taken port says so first, even when it is over the limit too.
     void portBeforeTheLimit()
     {

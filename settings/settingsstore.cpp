@@ -35,9 +35,10 @@ LightSettings readLight(QSettings &file, int number, bool absentAsFirstStart)
     l.enabled = readBool(f, Enabled);
 
     l.screen = storedItem(f, Screen, Choices::screens());
-    // The key's own default is the list's first item, screen 0.
-    const QString screenText = readText(f, Screen, QStringLiteral("0"));
-    ScreenSelection::parse(screenText, l.screens);
+    // The key's own default is the list's first item, screen 0. Text that
+    // names no screen leaves none chosen, as the list shows it; parse()
+    // says why.
+    ScreenSelection::parse(readText(f, Screen, QStringLiteral("0")), l.screens);
     l.screenName = readText(f, ScreenName).trimmed();
 
     l.channels = absentAsFirstStart ? readInt(f, Channels, FirstStartChannels) : readInt(f, Channels);

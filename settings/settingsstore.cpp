@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QVariantList>
 
+#include <algorithm>
+
 using namespace SettingsTable;
 
 namespace {
@@ -21,7 +23,85 @@ int storedItem(const QSettings &settings, Key key, const QStringList &items)
     return Choices::find(items, readText(settings, key, items.value(0)));
 }
 
+// One light's keys, from where `file` stands: the top level for light 1, the
+// light's group for the others. `absentAsFirstStart`: a key that is not
+// there has the value of a first start, else the table's default.
+LightSettings readLight(QSettings &file, int number, bool absentAsFirstStart)
+{
+    const QSettings &f = file;
+    LightSettings l;
+    l.number = number;
+    l.name = readText(f, number == 1 ? LightName : Name, LightSettings::defaultName(number));
+    l.enabled = readBool(f, Enabled);
+
+    l.screen = storedItem(f, Screen, Choices::screens());
+    // The key's own default is the list's first item, screen 0. Text that
+    // names no screen leaves none chosen, as the list shows it; parse()
+    // says why.
+    ScreenSelection::parse(readText(f, Screen, QStringLiteral("0")), l.screens);
+    l.screenName = readText(f, ScreenName).trimmed();
+
+    l.channels = absentAsFirstStart ? readInt(f, Channels, FirstStartChannels) : readInt(f, Channels);
+    for (int r = 0; r < ZoneRows; ++r) {
+        for (int c = 0; c < ZoneColumns; ++c) {
+            l.zones[std::size_t(r)][std::size_t(c)] =
+                absentAsFirstStart ? readZone(f, r, c, firstStartZone(r, c)) : readZone(f, r, c);
+        }
+    }
+
+    l.ledEdges = readWord(f, LedLayoutKey, Choices::ledLayouts()) == 1;
+    l.ledsTop = readInt(f, LedsTop);
+    l.ledsRight = readInt(f, LedsRight);
+    l.ledsBottom = readInt(f, LedsBottom);
+    l.ledsLeft = readInt(f, LedsLeft);
+    l.ledBottomGap = readInt(f, LedBottomGap);
+    l.ledStart = readWord(f, LedStart, Choices::ledStarts());
+    l.ledDirection = readWord(f, LedDirection, Choices::ledDirections());
+    l.ledDepth = readInt(f, LedDepth);
+
+    l.comPort = readText(f, ComPort, QString());
+    l.baudRate = storedItem(f, BaudRate, Choices::baudRates());
+    l.dataBits = storedItem(f, DataBits, Choices::dataBits());
+    l.stopBits = storedItem(f, StopBits, Choices::stopBits());
+    l.parity = storedItem(f, Parity, Choices::parities());
+    l.flowControl = storedItem(f, FlowControl, Choices::flowControls());
+    l.dtr = readBool(f, DTR);
+    l.rts = readBool(f, RTS);
+
+    l.output = readWord(f, Output, Choices::outputs());
+    l.outputHost = readText(f, OutputHost).trimmed();
+    l.outputPort = readInt(f, OutputPort);
+    l.wledTimeout = readInt(f, WledTimeout);
+    l.e131Universe = readInt(f, E131Universe);
+    l.colorOrder = readWord(f, ColorOrderKey, Choices::colorOrders());
+    // Two decimals, as the spin box shows it.
+    l.gamma = qRound(readDouble(f, Gamma, 0.5, 3.0) * 100) / 100.0;
+
+    // The source's identity on E1.31 is made once: a file that chose that
+    // output without one gets it now, so every later start sends the same.
+    // A first start stores nothing; a group is there because it was stored.
+    const QUuid cid(readText(f, E131Cid));
+    if (!cid.isNull()) {
+        l.e131Cid = cid.toString(QUuid::WithoutBraces);
+    } else {
+        l.e131Cid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (l.output == Choices::OutputE131 && (number > 1 || !absentAsFirstStart)) {
+            write(file, E131Cid, l.e131Cid);
+            file.sync();
+        }
+    }
+    return l;
+}
+
 } // namespace
+
+LightSettings SettingsStore::firstStartLight(int number)
+{
+    // A settings object without a file has no key: every value is what a
+    // first start gives.
+    QSettings blank(QString(), QSettings::IniFormat);
+    return readLight(blank, number, true);
+}
 
 SettingsStore::SettingsStore(const QString &fileName, QObject *parent)
     : QObject(parent)
@@ -65,7 +145,6 @@ Settings SettingsStore::load()
 
     s.onLumivex = readBool(*settings, OnLumivex);
     s.delay = readInt(*settings, Delay);
-    s.channels = firstStart ? FirstStartChannels : readInt(*settings, Channels);
 
     s.viewZoneOnPreview = readBool(*settings, ViewZoneOnPreview);
     s.viewGridOnPreview = readBool(*settings, ViewGridOnPreview);
@@ -74,58 +153,36 @@ Settings SettingsStore::load()
     s.hotkey = readText(*settings, Hotkey);
     s.hotkeyMode = readText(*settings, HotkeyMode);
 
-    for (int r = 0; r < ZoneRows; ++r) {
-        for (int c = 0; c < ZoneColumns; ++c)
-            s.zones[std::size_t(r)][std::size_t(c)] = firstStart ? firstStartZone(r, c) : readZone(*settings, r, c);
-    }
-
-    s.comPort = readText(*settings, ComPort, QString());
-    s.baudRate = storedItem(*settings, BaudRate, Choices::baudRates());
-    s.dataBits = storedItem(*settings, DataBits, Choices::dataBits());
-    s.stopBits = storedItem(*settings, StopBits, Choices::stopBits());
-    s.parity = storedItem(*settings, Parity, Choices::parities());
-    s.flowControl = storedItem(*settings, FlowControl, Choices::flowControls());
-    s.screen = storedItem(*settings, Screen, Choices::screens());
-
-    s.dtr = readBool(*settings, DTR);
-    s.rts = readBool(*settings, RTS);
-
     s.smoothing = readInt(*settings, Smoothing);
-    // Two decimals, as the spin box shows it.
-    s.gamma = qRound(readDouble(*settings, Gamma, 0.5, 3.0) * 100) / 100.0;
     s.blackBars = readBool(*settings, BlackBars);
-
-    s.ledEdges = readWord(*settings, LedLayoutKey, Choices::ledLayouts()) == 1;
-    s.ledsTop = readInt(*settings, LedsTop);
-    s.ledsRight = readInt(*settings, LedsRight);
-    s.ledsBottom = readInt(*settings, LedsBottom);
-    s.ledsLeft = readInt(*settings, LedsLeft);
-    s.ledBottomGap = readInt(*settings, LedBottomGap);
-    s.ledStart = readWord(*settings, LedStart, Choices::ledStarts());
-    s.ledDirection = readWord(*settings, LedDirection, Choices::ledDirections());
-    s.ledDepth = readInt(*settings, LedDepth);
-
-    s.output = readWord(*settings, Output, Choices::outputs());
-    s.outputHost = readText(*settings, OutputHost).trimmed();
-    s.outputPort = readInt(*settings, OutputPort);
-    s.wledTimeout = readInt(*settings, WledTimeout);
-    s.e131Universe = readInt(*settings, E131Universe);
-    s.colorOrder = readWord(*settings, ColorOrderKey, Choices::colorOrders());
     s.darkWhenOff = readBool(*settings, DarkWhenOff);
     s.darkWhenLocked = readBool(*settings, DarkWhenLocked);
     s.reconnect = readBool(*settings, Reconnect);
 
-    // The source's identity on E1.31 is made once: a file that chose that
-    // output without one gets it now, so every later start sends the same.
-    const QUuid cid(readText(*settings, E131Cid));
-    if (!cid.isNull()) {
-        s.e131Cid = cid.toString(QUuid::WithoutBraces);
-    } else {
-        s.e131Cid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (s.output == Choices::OutputE131 && !firstStart) {
-            write(*settings, E131Cid, s.e131Cid);
-            settings->sync();
+    // Light 1 is the top-level keys: a file that holds some of them takes
+    // the table's defaults for the others, as it always has.
+    static_cast<LightSettings &>(s) = readLight(*settings, 1, firstStart);
+    // The others are groups, each read by the same functions from inside
+    // it. A key a group lacks is what a first start has.
+    const QStringList groups = settings->childGroups();
+    QVector<int> numbers;
+    for (const QString &group : groups) {
+        const int n = lightOfGroup(group);
+        if (n > 0) {
+            numbers << n;
+        } else if (n < 0) {
+            DebugLine()
+                .lit(QStringLiteral("Settings group"))
+                .str(group)
+                .lit(QStringLiteral("ignored: lights 2 to 8 have groups"))
+                .debug();
         }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : numbers) {
+        settings->beginGroup(lightGroup(n));
+        s.lights << readLight(*settings, n, true);
+        settings->endGroup();
     }
 
     // A file that cannot be read leaves the defaults. The user hears of it
@@ -181,7 +238,66 @@ void SettingsStore::tell(bool reading, int problem)
     emit this->problem(reading, problem, settings->fileName());
 }
 
-void SettingsStore::saveColours(const Settings &s)
+// Light 1's keys that older files do not have are written only once they
+// say something: a file of light 1 alone saves to the same bytes as before.
+void SettingsStore::writeLightPart(const LightSettings &l, int parts)
+{
+    const bool group = l.number > 1;
+    if (group)
+        settings->beginGroup(lightGroup(l.number));
+    const auto writeNew = [this, group](Key key, const QVariant &value, const QVariant &unsaid) {
+        if (group || value != unsaid || settings->contains(entry(key).name))
+            write(*settings, key, value);
+    };
+    if (parts & (AdvancedPart | ZonePart)) {
+        writeNew(group ? Name : LightName, l.name, LightSettings::defaultName(l.number));
+        writeNew(Enabled, l.enabled, true);
+    }
+    if (parts & AdvancedPart) {
+        // The screen of the window's list, or what the file said when the
+        // list shows none (every screen, a list, a screen not there now).
+        write(*settings, Screen, l.screenSelection().text());
+        writeNew(ScreenName, l.screenName, QString());
+        write(*settings, Channels, l.channels);
+        // The port in use, or the chosen one while it is unplugged.
+        write(*settings, ComPort, l.currentPort.isEmpty() ? l.comPort : l.currentPort);
+        write(*settings, BaudRate, Choices::textAt(Choices::baudRates(), l.baudRate));
+        write(*settings, DataBits, Choices::textAt(Choices::dataBits(), l.dataBits));
+        write(*settings, StopBits, Choices::textAt(Choices::stopBits(), l.stopBits));
+        write(*settings, Parity, Choices::textAt(Choices::parities(), l.parity));
+        write(*settings, FlowControl, Choices::textAt(Choices::flowControls(), l.flowControl));
+        write(*settings, DTR, l.dtr);
+        write(*settings, RTS, l.rts);
+        write(*settings, Output, Choices::outputs().value(l.output));
+        write(*settings, OutputHost, l.outputHost);
+        write(*settings, OutputPort, l.outputPort);
+        write(*settings, WledTimeout, l.wledTimeout);
+        write(*settings, E131Universe, l.e131Universe);
+        write(*settings, E131Cid, l.e131Cid);
+        write(*settings, ColorOrderKey, Choices::colorOrders().value(l.colorOrder));
+    }
+    if (parts & ZonePart) {
+        for (int r = 0; r < ZoneRows; ++r) {
+            for (int c = 0; c < ZoneColumns; ++c)
+                writeZone(*settings, r, c, l.zones[std::size_t(r)][std::size_t(c)]);
+        }
+        write(*settings, LedLayoutKey, Choices::ledLayouts().value(l.ledEdges ? 1 : 0));
+        write(*settings, LedsTop, l.ledsTop);
+        write(*settings, LedsRight, l.ledsRight);
+        write(*settings, LedsBottom, l.ledsBottom);
+        write(*settings, LedsLeft, l.ledsLeft);
+        write(*settings, LedBottomGap, l.ledBottomGap);
+        write(*settings, LedStart, Choices::ledStarts().value(l.ledStart));
+        write(*settings, LedDirection, Choices::ledDirections().value(l.ledDirection));
+        write(*settings, LedDepth, l.ledDepth);
+    }
+    if (parts & GammaPart)
+        write(*settings, Gamma, l.gamma);
+    if (group)
+        settings->endGroup();
+}
+
+void SettingsStore::saveColours(const Settings &s, int light)
 {
     DebugLine().lit(QStringLiteral(" save color settings")).debug();
     write(*settings, WorkMode, s.workMode);
@@ -192,64 +308,56 @@ void SettingsStore::saveColours(const Settings &s)
     write(*settings, Blue, s.blue);
     write(*settings, Threshold, s.threshold);
     write(*settings, Smoothing, s.smoothing);
-    write(*settings, Gamma, s.gamma);
+    if (const LightSettings *l = s.light(light))
+        writeLightPart(*l, GammaPart);
     store();
 }
 
 // Only stores: the delay, channels, screen and port are read live by the
 // parts that use them; the start options and hot keys act at the next start.
-void SettingsStore::saveAdvanced(const Settings &s)
+void SettingsStore::saveAdvanced(const Settings &s, int light)
 {
     DebugLine().lit(QStringLiteral(" save settings")).debug();
     write(*settings, OnLumivex, s.onLumivex);
     write(*settings, StartMode, s.startMode);
-    // The screen list's items are the numbers themselves.
-    write(*settings, Screen, s.screen >= 0 ? QString::number(s.screen) : QString());
     write(*settings, Delay, s.delay);
-    write(*settings, Channels, s.channels);
     write(*settings, Hotkey, s.hotkey);
     write(*settings, HotkeyMode, s.hotkeyMode);
-    // The port in use, or the chosen one while it is unplugged.
-    write(*settings, ComPort, s.currentPort.isEmpty() ? s.comPort : s.currentPort);
-    write(*settings, BaudRate, Choices::textAt(Choices::baudRates(), s.baudRate));
-    write(*settings, DataBits, Choices::textAt(Choices::dataBits(), s.dataBits));
-    write(*settings, StopBits, Choices::textAt(Choices::stopBits(), s.stopBits));
-    write(*settings, Parity, Choices::textAt(Choices::parities(), s.parity));
-    write(*settings, FlowControl, Choices::textAt(Choices::flowControls(), s.flowControl));
-    write(*settings, DTR, s.dtr);
-    write(*settings, RTS, s.rts);
-    write(*settings, Output, Choices::outputs().value(s.output));
-    write(*settings, OutputHost, s.outputHost);
-    write(*settings, OutputPort, s.outputPort);
-    write(*settings, WledTimeout, s.wledTimeout);
-    write(*settings, E131Universe, s.e131Universe);
-    write(*settings, E131Cid, s.e131Cid);
-    write(*settings, ColorOrderKey, Choices::colorOrders().value(s.colorOrder));
     write(*settings, DarkWhenOff, s.darkWhenOff);
     write(*settings, DarkWhenLocked, s.darkWhenLocked);
     write(*settings, Reconnect, s.reconnect);
+    if (const LightSettings *l = s.light(light))
+        writeLightPart(*l, AdvancedPart);
     store();
 }
 
-void SettingsStore::saveZones(const Settings &s)
+void SettingsStore::saveZones(const Settings &s, int light)
 {
     DebugLine().lit(QStringLiteral(" save zone settings ")).debug();
-    for (int r = 0; r < ZoneRows; ++r) {
-        for (int c = 0; c < ZoneColumns; ++c)
-            writeZone(*settings, r, c, s.zones[std::size_t(r)][std::size_t(c)]);
-    }
     write(*settings, ViewZoneOnPreview, s.viewZoneOnPreview);
     write(*settings, ViewGridOnPreview, s.viewGridOnPreview);
     write(*settings, StepGrid, s.stepGrid);
     write(*settings, BlackBars, s.blackBars);
-    write(*settings, LedLayoutKey, Choices::ledLayouts().value(s.ledEdges ? 1 : 0));
-    write(*settings, LedsTop, s.ledsTop);
-    write(*settings, LedsRight, s.ledsRight);
-    write(*settings, LedsBottom, s.ledsBottom);
-    write(*settings, LedsLeft, s.ledsLeft);
-    write(*settings, LedBottomGap, s.ledBottomGap);
-    write(*settings, LedStart, Choices::ledStarts().value(s.ledStart));
-    write(*settings, LedDirection, Choices::ledDirections().value(s.ledDirection));
-    write(*settings, LedDepth, s.ledDepth);
+    if (const LightSettings *l = s.light(light))
+        writeLightPart(*l, ZonePart);
+    store();
+}
+
+void SettingsStore::saveLight(const Settings &s, int light)
+{
+    const LightSettings *l = s.light(light);
+    if (!l)
+        return;
+    DebugLine().lit(QStringLiteral(" save light")).num(light).debug();
+    writeLightPart(*l, AdvancedPart | ZonePart | GammaPart);
+    store();
+}
+
+void SettingsStore::removeLight(int light)
+{
+    if (light < 2 || light > Settings::MaxLights)
+        return;
+    DebugLine().lit(QStringLiteral(" remove light")).num(light).debug();
+    settings->remove(lightGroup(light));
     store();
 }

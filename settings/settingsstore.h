@@ -32,9 +32,19 @@ public:
     // Reads only: the file stays as it is.
     Settings load();
 
-    void saveColours(const Settings &s);
-    void saveAdvanced(const Settings &s);
-    void saveZones(const Settings &s);
+    // Each save writes what its tab shares among the lights at the top
+    // level, and the keys of light `light` that the tab shows: light 1's at
+    // the top level, another's in its group and nowhere else.
+    void saveColours(const Settings &s, int light = 1);   // the colour sliders, the mode, the light's gamma
+    void saveAdvanced(const Settings &s, int light = 1);  // its screen, channels and output
+    void saveZones(const Settings &s, int light = 1);     // its zones and LEDs
+    // Every key of one light (a light just added).
+    void saveLight(const Settings &s, int light);
+    // Light `light` (2 … 8) leaves the file; light 1 cannot.
+    void removeLight(int light);
+
+    // What a light added now has: the values of a first start, named "Light N".
+    static LightSettings firstStartLight(int number);
 
     // Tells a problem met while loading, once the user can hear of it.
     void tellLoadProblem();
@@ -44,6 +54,8 @@ signals:
     void problem(bool reading, int problem, const QString &fileName);
 
 private:
+    enum Part { AdvancedPart = 1, ZonePart = 2, GammaPart = 4 };
+    void writeLightPart(const LightSettings &l, int parts);
     void store();
     void tell(bool reading, int problem);
 

@@ -3,6 +3,7 @@
 #include "settings/choices.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
@@ -66,6 +67,11 @@ const Entry entries[KeyCount] = {
     {"Smoothing", QMetaType::Int, 0, 0, 2000},
     {"Gamma", QMetaType::Double, 1.0},
     {"BlackBars", QMetaType::Bool, false},
+    // "Light N": the number is the reader's.
+    {"LightName", QMetaType::QString, ShownText},
+    {"Name", QMetaType::QString, ShownText},
+    {"Enabled", QMetaType::Bool, true},
+    {"ScreenName", QMetaType::QString, QString()},
 };
 
 const int ZoneGeometryFallback = 0;
@@ -140,8 +146,13 @@ int firstStartZone(int row, int column)
 
 int readInt(const QSettings &settings, Key key)
 {
+    return readInt(settings, key, entry(key).fallback.toInt());
+}
+
+int readInt(const QSettings &settings, Key key, int fallback)
+{
     Q_ASSERT(entry(key).type == QMetaType::Int);
-    return bounded(key, settings.value(keyName(key), entry(key).fallback).toInt());
+    return bounded(key, settings.value(keyName(key), fallback).toInt());
 }
 
 bool readBool(const QSettings &settings, Key key)
@@ -172,12 +183,49 @@ QString readText(const QSettings &settings, Key key, const QString &shownText)
 {
     Q_ASSERT(entry(key).type == QMetaType::QString);
     const QVariant &fallback = entry(key).fallback;
-    return settings.value(keyName(key), fallback.isValid() ? fallback : QVariant(shownText)).toString();
+    const QVariant value = settings.value(keyName(key), fallback.isValid() ? fallback : QVariant(shownText));
+    // The INI format reads a text with commas written without quotes
+    // ("Screen=0,1", as typed by hand) as a list; its parts are the text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
 }
 
 int readZone(const QSettings &settings, int row, int column)
 {
-    return settings.value(zoneKey(row, column), zoneFallback(column)).toInt();
+    return readZone(settings, row, column, zoneFallback(column));
+}
+
+int readZone(const QSettings &settings, int row, int column, int fallback)
+{
+    return settings.value(zoneKey(row, column), fallback).toInt();
+}
+
+const QVector<Key> &lightKeys()
+{
+    static const QVector<Key> keys{
+        LightName, Name, Enabled, Screen, ScreenName, Channels, LedLayoutKey, LedsTop, LedsRight, LedsBottom,
+        LedsLeft, LedBottomGap, LedStart, LedDirection, LedDepth, Output, ComPort, BaudRate, DataBits, Parity,
+        StopBits, FlowControl, DTR, RTS, OutputHost, OutputPort, WledTimeout, E131Universe, E131Cid,
+        ColorOrderKey, Gamma,
+    };
+    return keys;
+}
+
+QString lightGroup(int number)
+{
+    return QStringLiteral("Light%1").arg(number);
+}
+
+int lightOfGroup(const QString &group)
+{
+    static const QRegularExpression lightN(QStringLiteral("^Light([0-9]+)$"));
+    const QRegularExpressionMatch m = lightN.match(group);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const int n = m.captured(1).toInt(&ok);
+    return ok && n >= 2 && n <= 8 && group == lightGroup(n) ? n : -1;
 }
 
 void write(QSettings &settings, Key key, const QVariant &value)

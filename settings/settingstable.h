@@ -2,14 +2,18 @@
 // Loading and the three saves take key names and defaults only from here, so the two
 // directions cannot drift apart.
 //
-// All keys are top-level; the INI format of the toolkit files them under
-// [General], which is its top level.
+// Light 1 and what all lights share are top-level keys; the INI format of
+// the toolkit files them under [General], which is its top level. Lights 2
+// to 8 are the groups [Light2] … [Light8], each with the keys of one light
+// (lightKeys()); their keys are read and written by the same functions, with
+// the settings object inside the group.
 #ifndef LUMIVEX_SETTINGSTABLE_H
 #define LUMIVEX_SETTINGSTABLE_H
 
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class QSettings;
 
@@ -73,6 +77,13 @@ enum Key {
     Smoothing,
     Gamma,
     BlackBars,
+    // Which light is which: light 1's name is the top-level LightName, the
+    // others' the Name of their group.
+    LightName,
+    Name,
+    Enabled,
+    // The toolkit's names of the screens chosen, joined by commas.
+    ScreenName,
     KeyCount
 };
 
@@ -122,6 +133,8 @@ constexpr int FirstStartChannels = 3 * ZoneRows;
 // Integers through the variant's conversion (text that is no number gives
 // 0), brought into the key's range.
 int readInt(const QSettings &settings, Key key);
+// The same with `fallback` for an absent key.
+int readInt(const QSettings &settings, Key key, int fallback);
 bool readBool(const QSettings &settings, Key key);
 // Numbers through the variant's conversion (none gives the default),
 // brought into `low` … `high`.
@@ -129,9 +142,22 @@ double readDouble(const QSettings &settings, Key key, double low, double high);
 // The position of the stored word among `items`; the default's position for
 // an absent key or a word not among them.
 int readWord(const QSettings &settings, Key key, const QStringList &items);
-// `shownText` is the default of the keys that have none of their own.
+// `shownText` is the default of the keys that have none of their own. A
+// text with commas typed without quotes is read whole.
 QString readText(const QSettings &settings, Key key, const QString &shownText = QString());
 int readZone(const QSettings &settings, int row, int column);
+int readZone(const QSettings &settings, int row, int column, int fallback);
+
+// The keys that may differ from light to light, besides the zone keys, in
+// the order loading reads them. Light 1's name is LightName, the others'
+// Name; both are listed.
+const QVector<Key> &lightKeys();
+// The group of light `number` (2 … 8): "Light2" …
+QString lightGroup(int number);
+// The light number of a group's name: 2 … 8 for "Light2" … "Light8"; 0 for
+// a group that names no light ("Other", "Lights"); -1 for one that names a
+// light there is none of ("Light1", "Light0", "Light9", "Light02").
+int lightOfGroup(const QString &group);
 
 void write(QSettings &settings, Key key, const QVariant &value);
 void writeZone(QSettings &settings, int row, int column, const QVariant &value);

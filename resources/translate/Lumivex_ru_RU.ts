@@ -403,5 +403,49 @@
         <source>This line carries less than one frame per second; frames that do not fit are dropped.</source>
         <translation>Эта линия передаёт меньше одного кадра в секунду; не поместившиеся кадры отбрасываются.</translation>
     </message>
+    <message>
+        <source>Light %1</source>
+        <translation>Светильник %1</translation>
+    </message>
+    <message>
+        <source>Screen &quot;%1&quot; is no screen number, &quot;all&quot; or list of screen numbers such as 0,1.</source>
+        <translation>Экран &quot;%1&quot; — не номер экрана, не &quot;all&quot; и не список номеров экранов вроде 0,1.</translation>
+    </message>
+    <message>
+        <source>Screen %1 is not connected.</source>
+        <translation>Экран %1 не подключён.</translation>
+    </message>
+    <message>
+        <source>No screen is chosen.</source>
+        <translation>Экран не выбран.</translation>
+    </message>
+    <message>
+        <source>No screen is connected.</source>
+        <translation>Ни один экран не подключён.</translation>
+    </message>
+    <message>
+        <source>With this light the lights have %1 LEDs together, more than the %2 that all lights may have.</source>
+        <translation>С этим светильником у светильников вместе %1 светодиодов, больше %2, допустимых для всех светильников.</translation>
+    </message>
+    <message>
+        <source>Port %1 carries the frames of %2 already.</source>
+        <translation>Порт %1 уже занят: по нему идут кадры «%2».</translation>
+    </message>
+    <message>
+        <source>Screen %1</source>
+        <translation>Экран %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3)</source>
+        <translation>%1 (%2 × %3)</translation>
+    </message>
+    <message>
+        <source>All screens</source>
+        <translation>Все экраны</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 </TS>

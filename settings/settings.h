@@ -8,6 +8,8 @@
 #ifndef LUMIVEX_SETTINGS_H
 #define LUMIVEX_SETTINGS_H
 
+#include "settings/lighttuning.h"
+
 #include <QString>
 
 #include <array>
@@ -93,6 +95,9 @@ struct Settings
     bool darkWhenOff = true;
     bool darkWhenLocked = true;
     bool reconnect = true;
+
+    // Advanced tab: the power limit, output delay and white balance of the light.
+    LightTuning tuning;
 
     int ledCount() const { return ledsTop + ledsRight + ledsBottom + ledsLeft; }
     int zoneBrightness(int zone) const { return zones[std::size_t(zone)][ZoneColumns - 1]; }

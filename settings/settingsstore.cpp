@@ -21,6 +21,32 @@ int storedItem(const QSettings &settings, Key key, const QStringList &items)
     return Choices::find(items, readText(settings, key, items.value(0)));
 }
 
+LightTuning readTuning(const QSettings &settings)
+{
+    LightTuning t;
+    t.maxCurrent = readInt(settings, MaxCurrent);
+    t.ledCurrent = readInt(settings, LedCurrent);
+    t.outputDelay = readInt(settings, OutputDelayKey);
+    const QString balance = readText(settings, WhiteBalanceKey);
+    int part = -1;
+    const WhiteBalanceText::Problem problem = WhiteBalanceText::parse(balance, t.whiteBalance, &part);
+    if (problem != WhiteBalanceText::NoProblem) {
+        DebugLine()
+            .lit(QStringLiteral("WhiteBalance ignored: "))
+            .str(WhiteBalanceText::describe(problem, balance, part))
+            .debug();
+    }
+    return t;
+}
+
+void writeTuning(QSettings &settings, const LightTuning &t)
+{
+    writeUnlessDefault(settings, MaxCurrent, t.maxCurrent);
+    writeUnlessDefault(settings, LedCurrent, t.ledCurrent);
+    writeUnlessDefault(settings, OutputDelayKey, t.outputDelay);
+    writeUnlessDefault(settings, WhiteBalanceKey, WhiteBalanceText::format(t.whiteBalance));
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(const QString &fileName, QObject *parent)
@@ -114,6 +140,7 @@ Settings SettingsStore::load()
     s.darkWhenOff = readBool(*settings, DarkWhenOff);
     s.darkWhenLocked = readBool(*settings, DarkWhenLocked);
     s.reconnect = readBool(*settings, Reconnect);
+    s.tuning = readTuning(*settings);
 
     // The source's identity on E1.31 is made once: a file that chose that
     // output without one gets it now, so every later start sends the same.
@@ -228,6 +255,7 @@ void SettingsStore::saveAdvanced(const Settings &s)
     write(*settings, DarkWhenOff, s.darkWhenOff);
     write(*settings, DarkWhenLocked, s.darkWhenLocked);
     write(*settings, Reconnect, s.reconnect);
+    writeTuning(*settings, s.tuning);
     store();
 }
 

@@ -66,6 +66,10 @@ const Entry entries[KeyCount] = {
     {"Smoothing", QMetaType::Int, 0, 0, 2000},
     {"Gamma", QMetaType::Double, 1.0},
     {"BlackBars", QMetaType::Bool, false},
+    {"MaxCurrent", QMetaType::Int, 0, 0, 100000},
+    {"LedCurrent", QMetaType::Int, 60, 1, 200},
+    {"OutputDelay", QMetaType::Int, 0, 0, 1000},
+    {"WhiteBalance", QMetaType::QString, QStringLiteral("255,255,255")},
 };
 
 const int ZoneGeometryFallback = 0;
@@ -184,6 +188,13 @@ void write(QSettings &settings, Key key, const QVariant &value)
 {
     Q_ASSERT(value.metaType().id() == entry(key).type);
     settings.setValue(keyName(key), value);
+}
+
+void writeUnlessDefault(QSettings &settings, Key key, const QVariant &value)
+{
+    if (value == entry(key).fallback && !settings.contains(keyName(key)))
+        return;
+    write(settings, key, value);
 }
 
 void writeZone(QSettings &settings, int row, int column, const QVariant &value)

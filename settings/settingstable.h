@@ -73,6 +73,14 @@ enum Key {
     Smoothing,
     Gamma,
     BlackBars,
+    // A light's power limit, output delay and white balance
+    // (settings/lighttuning.h). Written only once they differ from their
+    // defaults (or are in the file already), so a file without them stays
+    // as it was.
+    MaxCurrent,
+    LedCurrent,
+    OutputDelayKey,
+    WhiteBalanceKey,
     KeyCount
 };
 
@@ -134,6 +142,8 @@ QString readText(const QSettings &settings, Key key, const QString &shownText = 
 int readZone(const QSettings &settings, int row, int column);
 
 void write(QSettings &settings, Key key, const QVariant &value);
+// write(), unless `value` is the key's default and the file does not hold the key.
+void writeUnlessDefault(QSettings &settings, Key key, const QVariant &value);
 void writeZone(QSettings &settings, int row, int column, const QVariant &value);
 
 } // namespace SettingsTable

@@ -42,7 +42,8 @@ bool apply(QByteArray &frame, int ledCurrent, int maxCurrent)
     const i64 current = std::clamp(ledCurrent, LedCurrentLow, LedCurrentHigh);
     const i64 sum = channelSum(frame);
     const i64 budget = 765 * (i64(maxCurrent) - RestCurrent * ledsOf(frame));
-    if (current * sum <= budget)
+    // A black frame has nothing to lower, even below the rest current.
+    if (sum == 0 || current * sum <= budget)
         return false;
     // The largest channel sum that fits; none when the rest current alone
     // takes the whole limit.

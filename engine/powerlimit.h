@@ -32,7 +32,8 @@ constexpr int RestCurrent = 1;            // mA of one LED showing black
 qint64 estimate(const QByteArray &frame, int ledCurrent);
 
 // Scales `frame` in place when its estimate is above `maxCurrent` (0: no
-// limit). Gives true when it did. `ledCurrent` is brought into its range.
+// limit). Gives true when it did; a black frame is left as it is. `ledCurrent`
+// is brought into its range.
 bool apply(QByteArray &frame, int ledCurrent, int maxCurrent);
 
 // How many times something happened within the last minute, from a

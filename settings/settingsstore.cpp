@@ -27,13 +27,18 @@ LightTuning readTuning(const QSettings &settings)
     t.maxCurrent = readInt(settings, MaxCurrent);
     t.ledCurrent = readInt(settings, LedCurrent);
     t.outputDelay = readInt(settings, OutputDelayKey);
-    const QString balance = readText(settings, WhiteBalanceKey);
+    // Written by hand without quotes, the toolkit reads the three numbers as
+    // a list of texts.
+    const QVariant stored = settings.value(entry(WhiteBalanceKey).name, entry(WhiteBalanceKey).fallback);
+    const QString balance = stored.metaType().id() == QMetaType::QStringList
+                                ? stored.toStringList().join(QLatin1Char(','))
+                                : stored.toString();
     int part = -1;
     const WhiteBalanceText::Problem problem = WhiteBalanceText::parse(balance, t.whiteBalance, &part);
     if (problem != WhiteBalanceText::NoProblem) {
         DebugLine()
-            .lit(QStringLiteral("WhiteBalance ignored: "))
-            .str(WhiteBalanceText::describe(problem, balance, part))
+            .lit(QStringLiteral("WhiteBalance ignored:"))
+            .lit(WhiteBalanceText::describe(problem, balance, part))
             .debug();
     }
     return t;

@@ -1,6 +1,7 @@
 #include "engine/powerlimit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace PowerLimit {
 
@@ -48,8 +49,12 @@ bool apply(QByteArray &frame, int ledCurrent, int maxCurrent)
     // The largest channel sum that fits; none when the rest current alone
     // takes the whole limit.
     const i64 allowed = std::max<i64>(0, floorDiv(budget, current));
+    // One quotient a byte value, the same for every byte.
+    std::array<char, 256> scaled{};
+    for (int v = 0; v < 256; ++v)
+        scaled[size_t(v)] = char(i64(v) * allowed / sum);
     for (char &c : frame)
-        c = char(i64(quint8(c)) * allowed / sum);
+        c = scaled[quint8(c)];
     return true;
 }
 

@@ -54,6 +54,15 @@ Result folderProblem(const QString &dir)
 
 } // namespace
 
+bool supported()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
 QString entryName()
 {
     return QStringLiteral("io.github.lumivex.Lumivex.desktop");
@@ -110,6 +119,7 @@ QString entryText(const QString &startScript)
                           "Type=Application\n"
                           "Name=Lumivex\n"
                           "Comment=Keep an LED strip behind the monitor in step with the screen\n"
+                          "Comment[ru]=Светодиодная лента за монитором повторяет цвета экрана\n"
                           "Exec=%1\n"
                           "TryExec=%2\n"
                           "Icon=lumivex\n"

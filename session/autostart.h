@@ -12,6 +12,10 @@
 
 namespace Autostart {
 
+// Desktops that read autostart entries: not Windows, which starts programs
+// at login from elsewhere.
+bool supported();
+
 // The entry's file name, the program's desktop id.
 QString entryName();
 

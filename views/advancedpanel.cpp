@@ -103,6 +103,8 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     startAtLoginCheckBox->installEventFilter(this);
     connect(startAtLoginCheckBox, &QCheckBox::toggled, this, &AdvancedPanel::setStartAtLogin);
     box->setLayout(grid);
+    if (!Autostart::supported())
+        startAtLoginCheckBox->hide();
 
     // Where the frames go. The serial outputs use the port and line of the
     // hardware panel; the network outputs a host and a port of their own.

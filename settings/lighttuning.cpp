@@ -9,11 +9,11 @@ QString format(const WhiteBalance &b)
     return QStringLiteral("%1,%2,%3").arg(b.red).arg(b.green).arg(b.blue);
 }
 
-Problem parse(const QString &text, WhiteBalance &out, int *part)
+Problem parse(const QString &text, WhiteBalance &out, int *channel)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (part)
-        *part = -1;
+    if (channel)
+        *channel = -1;
     if (parts.size() != 3)
         return NotThreeValues;
     int values[3] = {};
@@ -24,13 +24,13 @@ Problem parse(const QString &text, WhiteBalance &out, int *part)
         // no "2.5", no blanks inside.
         const int v = p.toInt(&ok, 10);
         if (!ok || p.contains(QLatin1Char('+'))) {
-            if (part)
-                *part = i;
+            if (channel)
+                *channel = i;
             return NotANumber;
         }
         if (v < 0 || v > 255) {
-            if (part)
-                *part = i;
+            if (channel)
+                *channel = i;
             return OutOfRange;
         }
         values[i] = v;
@@ -39,18 +39,20 @@ Problem parse(const QString &text, WhiteBalance &out, int *part)
     return NoProblem;
 }
 
-QString describe(Problem problem, const QString &text, int part)
+QString describe(Problem problem, const QString &text, int channel)
 {
-    const QString piece = part >= 0 ? text.split(QLatin1Char(',')).value(part).trimmed() : QString();
+    const QString piece = channel >= 0 ? text.split(QLatin1Char(',')).value(channel).trimmed() : QString();
+    static const char *const names[3] = {"red", "green", "blue"};
+    const QString name = channel >= 0 && channel < 3 ? QLatin1String(names[channel]) : QString();
     switch (problem) {
     case NoProblem:
         return QString();
     case NotThreeValues:
         return QStringLiteral("\"%1\" is not three values red,green,blue").arg(text);
     case NotANumber:
-        return QStringLiteral("part %1 (\"%2\") is not a whole number").arg(part).arg(piece);
+        return QStringLiteral("%1 (\"%2\") is not a whole number").arg(name, piece);
     case OutOfRange:
-        return QStringLiteral("part %1 (\"%2\") is outside 0 … 255").arg(part).arg(piece);
+        return QStringLiteral("%1 (\"%2\") is outside 0 … 255").arg(name, piece);
     }
     return QString();
 }

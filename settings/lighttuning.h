@@ -40,21 +40,21 @@ namespace WhiteBalanceText {
 enum Problem {
     NoProblem = 0,
     NotThreeValues,  // fewer or more than three comma-separated parts
-    NotANumber,      // a part is no whole number
-    OutOfRange,      // a part is below 0 or above 255
+    NotANumber,      // a value is no whole number
+    OutOfRange,      // a value is below 0 or above 255
 };
 
 // "r,g,b" with no blanks, as the file stores it.
 QString format(const WhiteBalance &balance);
 
 // Three whole numbers 0 … 255 separated by commas; blanks around each are
-// allowed. On a problem `out` is left alone and `part` (if given) is the
-// position from 0 of the offending part (-1 for NotThreeValues).
-Problem parse(const QString &text, WhiteBalance &out, int *part = nullptr);
+// allowed. On a problem `out` is left alone and `channel` (if given) is the
+// offending value's channel, 0 red, 1 green, 2 blue (-1 for NotThreeValues).
+Problem parse(const QString &text, WhiteBalance &out, int *channel = nullptr);
 
 // The problem in English for the debug output, e.g.
-// "part 1 (\"300\") is outside 0 … 255".
-QString describe(Problem problem, const QString &text, int part);
+// "green (\"300\") is outside 0 … 255".
+QString describe(Problem problem, const QString &text, int channel);
 
 } // namespace WhiteBalanceText
 

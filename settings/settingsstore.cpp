@@ -33,12 +33,12 @@ LightTuning readTuning(const QSettings &settings)
     const QString balance = stored.metaType().id() == QMetaType::QStringList
                                 ? stored.toStringList().join(QLatin1Char(','))
                                 : stored.toString();
-    int part = -1;
-    const WhiteBalanceText::Problem problem = WhiteBalanceText::parse(balance, t.whiteBalance, &part);
+    int channel = -1;
+    const WhiteBalanceText::Problem problem = WhiteBalanceText::parse(balance, t.whiteBalance, &channel);
     if (problem != WhiteBalanceText::NoProblem) {
         DebugLine()
             .lit(QStringLiteral("WhiteBalance ignored:"))
-            .lit(WhiteBalanceText::describe(problem, balance, part))
+            .lit(WhiteBalanceText::describe(problem, balance, channel))
             .debug();
     }
     return t;

@@ -16,7 +16,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<WhiteBalanceText::Problem>("problem");
-        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("channel");
         QTest::addColumn<QList<int>>("expected");  // the value after parsing, from 1,2,3
         using P = WhiteBalanceText::Problem;
         const QList<int> untouched{1, 2, 3};
@@ -29,7 +29,7 @@ private slots:
         QTest::newRow("above 255") << "300,0,0" << P::OutOfRange << 0 << untouched;
         QTest::newRow("negative") << "1,-1,2" << P::OutOfRange << 1 << untouched;
         QTest::newRow("words") << "a,b,c" << P::NotANumber << 0 << untouched;
-        QTest::newRow("empty part") << "1,,3" << P::NotANumber << 1 << untouched;
+        QTest::newRow("empty value") << "1,,3" << P::NotANumber << 1 << untouched;
         QTest::newRow("fraction") << "1,2,2.5" << P::NotANumber << 2 << untouched;
         QTest::newRow("hexadecimal") << "0x10,1,1" << P::NotANumber << 0 << untouched;
         QTest::newRow("plus sign") << "+5,1,1" << P::NotANumber << 0 << untouched;
@@ -40,14 +40,14 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(WhiteBalanceText::Problem, problem);
-        QFETCH(int, part);
+        QFETCH(int, channel);
         QFETCH(QList<int>, expected);
         WhiteBalance b{1, 2, 3};
         int at = 99;
         QCOMPARE(WhiteBalanceText::parse(text, b, &at), problem);
-        QCOMPARE(at, part);
+        QCOMPARE(at, channel);
         QCOMPARE((QList<int>{b.red, b.green, b.blue}), expected);
-        QCOMPARE(WhiteBalanceText::describe(problem, text, part).isEmpty(), problem == WhiteBalanceText::NoProblem);
+        QCOMPARE(WhiteBalanceText::describe(problem, text, channel).isEmpty(), problem == WhiteBalanceText::NoProblem);
         if (problem == WhiteBalanceText::NoProblem)
             QCOMPARE(WhiteBalanceText::format(b), text.simplified().remove(QLatin1Char(' ')));
     }
@@ -55,11 +55,11 @@ private slots:
     void reasons()
     {
         QCOMPARE(WhiteBalanceText::describe(WhiteBalanceText::OutOfRange, QStringLiteral("300,0,0"), 0),
-                 QStringLiteral("part 0 (\"300\") is outside 0 … 255"));
+                 QStringLiteral("red (\"300\") is outside 0 … 255"));
         QCOMPARE(WhiteBalanceText::describe(WhiteBalanceText::NotThreeValues, QStringLiteral("300,0"), -1),
                  QStringLiteral("\"300,0\" is not three values red,green,blue"));
         QCOMPARE(WhiteBalanceText::describe(WhiteBalanceText::NotANumber, QStringLiteral("1, x ,3"), 1),
-                 QStringLiteral("part 1 (\"x\") is not a whole number"));
+                 QStringLiteral("green (\"x\") is not a whole number"));
     }
 
     void apply_data()

@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("two values") << QByteArray("WhiteBalance=\"300,0\"") << QList<int>{255, 255, 255}
                                     << "WhiteBalance ignored: \"300,0\" is not three values red,green,blue ";
         QTest::newRow("out of range") << QByteArray("WhiteBalance=\"10,256,0\"") << QList<int>{255, 255, 255}
-                                      << "WhiteBalance ignored: part 1 (\"256\") is outside 0 … 255 ";
+                                      << "WhiteBalance ignored: green (\"256\") is outside 0 … 255 ";
     }
 
     void whiteBalanceFromTheFile()

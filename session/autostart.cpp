@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <cerrno>
+
 namespace Autostart {
 
 namespace {
@@ -183,8 +185,9 @@ Result enable(const QString &path, const QString &text)
     if (entry.isDir())
         return problem(EntryIsFolder, path);
     if (!QDir().mkpath(dir)) {
+        const int error = errno;
         const Result why = folderProblem(dir);
-        return why.ok() ? problem(SystemError, dir, QStringLiteral("cannot make the folder")) : why;
+        return why.ok() ? problem(SystemError, dir, qt_error_string(error)) : why;
     }
     const Result why = folderProblem(dir);
     if (!why.ok())

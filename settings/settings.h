@@ -9,6 +9,7 @@
 #define LUMIVEX_SETTINGS_H
 
 #include "settings/screenselection.h"
+#include "settings/lighttuning.h"
 
 #include <QString>
 #include <QVector>
@@ -80,6 +81,8 @@ struct LightSettings
 
     // The gamma curve after the colour correction (1: none).
     double gamma = 1.0;
+    // Advanced tab: the power limit, output delay and white balance of the light.
+    LightTuning tuning;
 
     int ledCount() const { return ledsTop + ledsRight + ledsBottom + ledsLeft; }
     int zoneBrightness(int zone) const { return zones[std::size_t(zone)][ZoneColumns - 1]; }

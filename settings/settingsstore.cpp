@@ -23,6 +23,40 @@ int storedItem(const QSettings &settings, Key key, const QStringList &items)
     return Choices::find(items, readText(settings, key, items.value(0)));
 }
 
+LightTuning readTuning(const QSettings &settings)
+{
+    LightTuning t;
+    t.maxCurrent = readInt(settings, MaxCurrent);
+    t.ledCurrent = readInt(settings, LedCurrent);
+    t.outputDelay = readInt(settings, OutputDelayKey);
+    // Written by hand without quotes, the toolkit reads the three numbers as
+    // a list of texts.
+    const QVariant stored = settings.value(entry(WhiteBalanceKey).name, entry(WhiteBalanceKey).fallback);
+    const QString balance = stored.metaType().id() == QMetaType::QStringList
+                                ? stored.toStringList().join(QLatin1Char(','))
+                                : stored.toString();
+    int channel = -1;
+    const WhiteBalanceText::Problem problem = WhiteBalanceText::parse(balance, t.whiteBalance, &channel);
+    if (problem != WhiteBalanceText::NoProblem) {
+        DebugLine()
+            .lit(QStringLiteral("WhiteBalance ignored:"))
+            .lit(WhiteBalanceText::describe(problem, balance, channel))
+            .debug();
+    }
+    return t;
+}
+
+// A group holds all of its light's keys; the top level only those that say
+// something, so that a file from before them keeps its bytes.
+void writeTuning(QSettings &settings, const LightTuning &t, bool group)
+{
+    const auto put = group ? write : writeUnlessDefault;
+    put(settings, MaxCurrent, t.maxCurrent);
+    put(settings, LedCurrent, t.ledCurrent);
+    put(settings, OutputDelayKey, t.outputDelay);
+    put(settings, WhiteBalanceKey, WhiteBalanceText::format(t.whiteBalance));
+}
+
 // One light's keys, from where `file` stands: the top level for light 1, the
 // light's group for the others. `absentAsFirstStart`: a key that is not
 // there has the value of a first start, else the table's default.
@@ -90,8 +124,10 @@ LightSettings readLight(QSettings &file, int number, bool absentAsFirstStart)
             file.sync();
         }
     }
+    l.tuning = readTuning(f);
     return l;
 }
+
 
 } // namespace
 
@@ -275,6 +311,7 @@ void SettingsStore::writeLightPart(const LightSettings &l, int parts)
         write(*settings, E131Universe, l.e131Universe);
         write(*settings, E131Cid, l.e131Cid);
         write(*settings, ColorOrderKey, Choices::colorOrders().value(l.colorOrder));
+        writeTuning(*settings, l.tuning, group);
     }
     if (parts & ZonePart) {
         for (int r = 0; r < ZoneRows; ++r) {

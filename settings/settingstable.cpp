@@ -72,6 +72,10 @@ const Entry entries[KeyCount] = {
     {"Name", QMetaType::QString, ShownText},
     {"Enabled", QMetaType::Bool, true},
     {"ScreenName", QMetaType::QString, QString()},
+    {"MaxCurrent", QMetaType::Int, 0, 0, 100000},
+    {"LedCurrent", QMetaType::Int, 60, 1, 200},
+    {"OutputDelay", QMetaType::Int, 0, 0, 1000},
+    {"WhiteBalance", QMetaType::QString, QStringLiteral("255,255,255")},
 };
 
 const int ZoneGeometryFallback = 0;
@@ -207,7 +211,7 @@ const QVector<Key> &lightKeys()
         LightName, Name, Enabled, Screen, ScreenName, Channels, LedLayoutKey, LedsTop, LedsRight, LedsBottom,
         LedsLeft, LedBottomGap, LedStart, LedDirection, LedDepth, Output, ComPort, BaudRate, DataBits, Parity,
         StopBits, FlowControl, DTR, RTS, OutputHost, OutputPort, WledTimeout, E131Universe, E131Cid,
-        ColorOrderKey, Gamma,
+        ColorOrderKey, Gamma, MaxCurrent, LedCurrent, OutputDelayKey, WhiteBalanceKey,
     };
     return keys;
 }
@@ -232,6 +236,13 @@ void write(QSettings &settings, Key key, const QVariant &value)
 {
     Q_ASSERT(value.metaType().id() == entry(key).type);
     settings.setValue(keyName(key), value);
+}
+
+void writeUnlessDefault(QSettings &settings, Key key, const QVariant &value)
+{
+    if (value == entry(key).fallback && !settings.contains(keyName(key)))
+        return;
+    write(settings, key, value);
 }
 
 void writeZone(QSettings &settings, int row, int column, const QVariant &value)

@@ -84,6 +84,14 @@ enum Key {
     Enabled,
     // The toolkit's names of the screens chosen, joined by commas.
     ScreenName,
+    // A light's power limit, output delay and white balance
+    // (settings/lighttuning.h). Written only once they differ from their
+    // defaults (or are in the file already), so a file without them stays
+    // as it was.
+    MaxCurrent,
+    LedCurrent,
+    OutputDelayKey,
+    WhiteBalanceKey,
     KeyCount
 };
 
@@ -160,6 +168,8 @@ QString lightGroup(int number);
 int lightOfGroup(const QString &group);
 
 void write(QSettings &settings, Key key, const QVariant &value);
+// write(), unless `value` is the key's default and the file does not hold the key.
+void writeUnlessDefault(QSettings &settings, Key key, const QVariant &value);
 void writeZone(QSettings &settings, int row, int column, const QVariant &value);
 
 } // namespace SettingsTable

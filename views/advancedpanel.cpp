@@ -2,9 +2,11 @@
 
 #include "settings/choices.h"
 #include "settings/settings.h"
+#include "session/autostart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
@@ -87,7 +89,22 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     grid->addWidget(restartLabel, 5, 2, 2, 1);
     grid->addWidget(hotkeyModeLabel, 6, 0);
     grid->addWidget(hotkeyModeLineEdit, 6, 1);
+
+    startAtLoginCheckBox = new QCheckBox(tr("Start at login"));
+    startAtLoginCheckBox->setObjectName(QStringLiteral("startAtLoginCheckBox"));
+    startAtLoginLabel = new QLabel;
+    startAtLoginLabel->setObjectName(QStringLiteral("startAtLoginLabel"));
+    startAtLoginLabel->setWordWrap(true);
+    startAtLoginLabel->hide();
+    grid->addWidget(startAtLoginCheckBox, 7, 0, 1, 3);
+    grid->addWidget(startAtLoginLabel, 8, 0, 1, 3);
+    // The entry is the file system's: read again each time the tab is shown,
+    // since the desktop's own settings may have changed it meanwhile.
+    startAtLoginCheckBox->installEventFilter(this);
+    connect(startAtLoginCheckBox, &QCheckBox::toggled, this, &AdvancedPanel::setStartAtLogin);
     box->setLayout(grid);
+    if (!Autostart::supported())
+        startAtLoginCheckBox->hide();
 
     // Where the frames go. The serial outputs use the port and line of the
     // hardware panel; the network outputs a host and a port of their own.
@@ -185,6 +202,66 @@ int AdvancedPanel::defaultPort(int output)
     default:
         return 0;
     }
+}
+
+bool AdvancedPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == startAtLoginCheckBox && event->type() == QEvent::Show)
+        showStartAtLogin();
+    return QObject::eventFilter(watched, event);
+}
+
+void AdvancedPanel::showStartAtLogin()
+{
+    const QSignalBlocker quiet(startAtLoginCheckBox);
+    startAtLoginCheckBox->setChecked(Autostart::isEnabled(Autostart::entryPath()));
+    startAtLoginLabel->clear();
+    startAtLoginLabel->hide();
+}
+
+void AdvancedPanel::setStartAtLogin(bool on)
+{
+    const QString path = Autostart::entryPath();
+    const Autostart::Result result =
+        on ? Autostart::enable(path, Autostart::entryText(Autostart::startScript(Autostart::startScriptFolders())))
+           : Autostart::disable(path);
+    if (result.ok()) {
+        startAtLoginLabel->clear();
+        startAtLoginLabel->hide();
+        return;
+    }
+    // The box shows what is there, not what was wished for.
+    {
+        const QSignalBlocker quiet(startAtLoginCheckBox);
+        startAtLoginCheckBox->setChecked(Autostart::isEnabled(path));
+    }
+    startAtLoginLabel->setText(startAtLoginProblem(result, on));
+    startAtLoginLabel->show();
+}
+
+QString AdvancedPanel::startAtLoginProblem(const Autostart::Result &result, bool writing)
+{
+    QString why;
+    switch (result.problem) {
+    case Autostart::NoProblem:
+        return QString();
+    case Autostart::NoConfigFolder:
+        return tr("Cannot start at login: neither XDG_CONFIG_HOME nor HOME is set.");
+    case Autostart::NotAFolder:
+        why = tr("%1 is not a folder").arg(result.where);
+        break;
+    case Autostart::FolderNotWritable:
+        why = tr("the folder %1 may not be written").arg(result.where);
+        break;
+    case Autostart::EntryIsFolder:
+        why = tr("a folder is in its place");
+        break;
+    case Autostart::SystemError:
+        why = result.detail;
+        break;
+    }
+    const QString entry = Autostart::entryPath();
+    return writing ? tr("Could not write %1: %2").arg(entry, why) : tr("Could not remove %1: %2").arg(entry, why);
 }
 
 void AdvancedPanel::showOutputFields(int output)

@@ -2,6 +2,8 @@
 // channel count, the reached rate and the two hot keys; and the "Output"
 // panel: where the frames go, with the fields each output needs, the colour
 // order, and what the lights do when switched off, locked or unplugged.
+// Besides, "Start at login": the desktop's autostart entry, written or
+// removed as the box is clicked and read again whenever the tab is shown.
 #ifndef LUMIVEX_ADVANCEDPANEL_H
 #define LUMIVEX_ADVANCEDPANEL_H
 
@@ -16,6 +18,10 @@ class QLineEdit;
 class QSpinBox;
 struct Settings;
 
+namespace Autostart {
+struct Result;
+}
+
 class AdvancedPanel : public QObject
 {
     Q_DECLARE_TR_FUNCTIONS(Window)
@@ -29,6 +35,10 @@ public:
     void show(const Settings &s);
     // The port an output listens on when the settings name none (0).
     static int defaultPort(int output);
+    // The check box from the autostart entry that is there; clears the reason.
+    void showStartAtLogin();
+    // Why the entry could not be written (`writing`) or removed.
+    static QString startAtLoginProblem(const Autostart::Result &result, bool writing);
 
     QCheckBox *onWithStartCheckBox = nullptr;
     QComboBox *startModeComboBox = nullptr;
@@ -38,6 +48,8 @@ public:
     QLabel *rateLabel = nullptr;
     QLineEdit *hotkeyLineEdit = nullptr;
     QLineEdit *hotkeyModeLineEdit = nullptr;
+    QCheckBox *startAtLoginCheckBox = nullptr;
+    QLabel *startAtLoginLabel = nullptr;  // why the entry could not be changed
 
     QComboBox *outputComboBox = nullptr;   // positions of Choices::outputs()
     QLineEdit *outputHostLineEdit = nullptr;
@@ -49,7 +61,11 @@ public:
     QCheckBox *darkWhenLockedCheckBox = nullptr;
     QCheckBox *reconnectCheckBox = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void setStartAtLogin(bool on);
     // Shows the fields the chosen output needs and hides the others.
     void showOutputFields(int output);
 

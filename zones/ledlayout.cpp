@@ -46,18 +46,18 @@ struct Geometry
         }
         return QRect();
     }
-
-    int count(Edge edge) const
-    {
-        switch (edge) {
-        case Top: return e.top;
-        case Bottom: return e.bottom;
-        case Left: return e.left;
-        case Right: return e.right;
-        }
-        return 0;
-    }
 };
+
+int count(const Edges &e, Edge edge)
+{
+    switch (edge) {
+    case Top: return e.top;
+    case Bottom: return e.bottom;
+    case Left: return e.left;
+    case Right: return e.right;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -111,16 +111,13 @@ Edges clamped(Edges e)
     return e;
 }
 
-QVector<QRect> rects(const Edges &layout, int width, int height)
-{
-    QVector<QRect> out;
-    if (width <= 0 || height <= 0)
-        return out;
-    const Edges e = clamped(layout);
-    const Geometry g{e, width, height, std::max(1, width * e.depth / 100),
-                     std::max(1, height * e.depth / 100)};
-    out.reserve(e.count());
+namespace {
 
+// Walks the strip from its start corner in its direction and calls
+// `visit(edge, i)` for each LED, i numbered as in Geometry::led().
+template <typename Visit>
+void walk(const Edges &e, Visit visit)
+{
     // Walking clockwise the edges come left (upwards), top (rightwards),
     // right (downwards), bottom (leftwards); counterclockwise bottom
     // (rightwards), right (upwards), top (leftwards), left (downwards). A
@@ -139,10 +136,40 @@ QVector<QRect> rects(const Edges &layout, int width, int height)
     }
     for (int k = 0; k < 4; ++k) {
         const Leg &leg = legs[size_t((first + k) % 4)];
-        const int n = g.count(leg.edge);
+        const int n = count(e, leg.edge);
         for (int step = 0; step < n; ++step)
-            out.append(g.led(leg.edge, leg.ascending ? step : n - 1 - step));
+            visit(leg.edge, leg.ascending ? step : n - 1 - step);
     }
+}
+
+} // namespace
+
+QVector<QRect> rects(const Edges &layout, int width, int height)
+{
+    QVector<QRect> out;
+    if (width <= 0 || height <= 0)
+        return out;
+    const Edges e = clamped(layout);
+    const Geometry g{e, width, height, std::max(1, width * e.depth / 100),
+                     std::max(1, height * e.depth / 100)};
+    out.reserve(e.count());
+    walk(e, [&](Edge edge, int i) { out.append(g.led(edge, i)); });
+    return out;
+}
+
+QVector<Side> sides(const Edges &layout)
+{
+    const Edges e = clamped(layout);
+    QVector<Side> out;
+    out.reserve(e.count());
+    walk(e, [&](Edge edge, int) {
+        switch (edge) {
+        case Top: out.append(Side::Top); break;
+        case Right: out.append(Side::Right); break;
+        case Bottom: out.append(Side::Bottom); break;
+        case Left: out.append(Side::Left); break;
+        }
+    });
     return out;
 }
 

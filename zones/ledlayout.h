@@ -61,6 +61,12 @@ Edges clamped(Edges edges);
 // to both edges that meet there. Empty for an empty screen.
 QVector<QRect> rects(const Edges &edges, int width, int height);
 
+// The screen edges a strip runs along.
+enum class Side { Top, Right, Bottom, Left };
+
+// The edge of each LED, in the order of the wire (the order of rects()).
+QVector<Side> sides(const Edges &edges);
+
 } // namespace LedLayout
 
 #endif

@@ -22,6 +22,22 @@ int bounded(long long v)
 }
 } // namespace
 
+LedLayout::Side nearestSide(const QRect &zone, int screenWidth, int screenHeight)
+{
+    // Twice the centre, so that halves stay integers.
+    const long long cx2 = 2LL * zone.x() + zone.width();
+    const long long cy2 = 2LL * zone.y() + zone.height();
+    const long long distances[4] = {cy2, 2LL * screenWidth - cx2, 2LL * screenHeight - cy2, cx2};
+    static const LedLayout::Side order[4] = {LedLayout::Side::Top, LedLayout::Side::Right,
+                                             LedLayout::Side::Bottom, LedLayout::Side::Left};
+    int best = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (distances[i] < distances[best])
+            best = i;
+    }
+    return order[best];
+}
+
 QRect zoneRect(int screenWidth, int screenHeight, int left, int top, int width, int height)
 {
     const long long x1 = percentOf(screenWidth, left);

@@ -447,5 +447,33 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Запускать при входе в систему</translation>
+    </message>
+    <message>
+        <source>Cannot start at login: neither XDG_CONFIG_HOME nor HOME is set.</source>
+        <translation>Запуск при входе невозможен: не заданы ни XDG_CONFIG_HOME, ни HOME.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 — не папка</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written</source>
+        <translation>в папку %1 нельзя записывать</translation>
+    </message>
+    <message>
+        <source>a folder is in its place</source>
+        <translation>на его месте папка</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Не удалось записать %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not remove %1: %2</source>
+        <translation>Не удалось удалить %1: %2</translation>
+    </message>
 </context>
 </TS>

@@ -76,6 +76,13 @@ private slots:
         QTest::newRow("parity by exact text") << QByteArray("Parity=Even") << "parity" << 2;
         QTest::newRow("parity lower case") << QByteArray("Parity=even") << "parity" << -1;
         QTest::newRow("zone cell any integer") << QByteArray("Zone_3_1=-250") << "zone 3 1" << -250;
+        QTest::newRow("no current limit") << QByteArray("") << "maxCurrent" << 0;
+        QTest::newRow("current limit above") << QByteArray("MaxCurrent=200000") << "maxCurrent" << 100000;
+        QTest::newRow("LED current default") << QByteArray("") << "ledCurrent" << 60;
+        QTest::newRow("LED current 0") << QByteArray("LedCurrent=0") << "ledCurrent" << 1;
+        QTest::newRow("LED current above") << QByteArray("LedCurrent=201") << "ledCurrent" << 200;
+        QTest::newRow("output delay below") << QByteArray("OutputDelay=-3") << "outputDelay" << 0;
+        QTest::newRow("output delay above") << QByteArray("OutputDelay=1001") << "outputDelay" << 1000;
     }
 
     void boundedAsTheControlsWould()
@@ -92,6 +99,9 @@ private slots:
             {QStringLiteral("stepGrid"), s.stepGrid},     {QStringLiteral("workMode"), s.workMode},
             {QStringLiteral("baudRate"), s.baudRate},     {QStringLiteral("parity"), s.parity},
             {QStringLiteral("zone 3 1"), s.zones[3][1]},
+            {QStringLiteral("maxCurrent"), s.tuning.maxCurrent},
+            {QStringLiteral("ledCurrent"), s.tuning.ledCurrent},
+            {QStringLiteral("outputDelay"), s.tuning.outputDelay},
         };
         QVERIFY(values.contains(field));
         QCOMPARE(values.value(field), expected);
@@ -137,6 +147,90 @@ private slots:
         QCOMPARE(back.parity, -1);
         QCOMPARE(back.comPort, s.comPort);
         QCOMPARE(back.zones, s.zones);
+    }
+
+    // A bad white balance gives none, and says why in the debug output.
+    void whiteBalanceFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<QString>("debug");
+        QTest::newRow("absent") << QByteArray() << QList<int>{255, 255, 255} << QString();
+        QTest::newRow("set") << QByteArray("WhiteBalance=\"255, 200,180\"") << QList<int>{255, 200, 180} << QString();
+        QTest::newRow("set by hand, no quotes") << QByteArray("WhiteBalance=255,200, 180") << QList<int>{255, 200, 180}
+                                                << QString();
+        QTest::newRow("one number by hand") << QByteArray("WhiteBalance=200") << QList<int>{255, 255, 255}
+                                            << "WhiteBalance ignored: \"200\" is not three values red,green,blue ";
+        QTest::newRow("two values") << QByteArray("WhiteBalance=\"300,0\"") << QList<int>{255, 255, 255}
+                                    << "WhiteBalance ignored: \"300,0\" is not three values red,green,blue ";
+        QTest::newRow("out of range") << QByteArray("WhiteBalance=\"10,256,0\"") << QList<int>{255, 255, 255}
+                                      << "WhiteBalance ignored: green (\"256\") is outside 0 … 255 ";
+    }
+
+    void whiteBalanceFromTheFile()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QList<int>, expected);
+        QFETCH(QString, debug);
+        writeFile(line + '\n');
+        SettingsStore store(filePath());
+        if (!debug.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(debug));
+        const Settings s = store.load();
+        const WhiteBalance &b = s.tuning.whiteBalance;
+        QCOMPARE((QList<int>{b.red, b.green, b.blue}), expected);
+    }
+
+    // The new keys reach the file only once they differ from their
+    // defaults, or when the file holds them already; then they come back.
+    void tuningKeysStoredWhenSet()
+    {
+        const QStringList keys{"MaxCurrent", "LedCurrent", "OutputDelay", "WhiteBalance"};
+        writeFile("ComPort=ttyNone\n");
+        {
+            SettingsStore store(filePath());
+            store.saveAdvanced(store.load());
+        }
+        {
+            QSettings f(filePath(), QSettings::IniFormat);
+            for (const QString &key : keys)
+                QVERIFY2(!f.contains(key), qPrintable(key));
+        }
+
+        writeFile("MaxCurrent=0\n");
+        {
+            SettingsStore store(filePath());
+            Settings s = store.load();
+            s.tuning.ledCurrent = 45;
+            s.tuning.whiteBalance = {255, 200, 180};
+            store.saveAdvanced(s);
+        }
+        {
+            QSettings f(filePath(), QSettings::IniFormat);
+            QCOMPARE(f.value(QStringLiteral("MaxCurrent")).toString(), QStringLiteral("0"));
+            QCOMPARE(f.value(QStringLiteral("LedCurrent")).toInt(), 45);
+            QVERIFY(!f.contains(QStringLiteral("OutputDelay")));
+            QCOMPARE(f.value(QStringLiteral("WhiteBalance")).toString(), QStringLiteral("255,200,180"));
+        }
+        {
+            SettingsStore store(filePath());
+            Settings s = store.load();
+            QCOMPARE(s.tuning.ledCurrent, 45);
+            QCOMPARE(s.tuning.whiteBalance, (WhiteBalance{255, 200, 180}));
+            s.tuning.maxCurrent = 2000;
+            s.tuning.outputDelay = 300;
+            s.tuning.whiteBalance = WhiteBalance();
+            store.saveAdvanced(s);
+        }
+        SettingsStore again(filePath());
+        const Settings back = again.load();
+        QCOMPARE(back.tuning.maxCurrent, 2000);
+        QCOMPARE(back.tuning.ledCurrent, 45);
+        QCOMPARE(back.tuning.outputDelay, 300);
+        // Back to none: the key in the file says so.
+        QCOMPARE(back.tuning.whiteBalance, WhiteBalance());
+        QCOMPARE(QSettings(filePath(), QSettings::IniFormat).value(QStringLiteral("WhiteBalance")).toString(),
+                 QStringLiteral("255,255,255"));
     }
 };
 

@@ -127,6 +127,24 @@ private slots:
         for (const QRect &r : LedLayout::rects(e, 400, 200))
             got.append(nameOf(r));
         QCOMPARE(got.join(QLatin1Char(' ')), expected);
+
+        // Each LED's edge in the same order, a gap at the bottom or not.
+        QString letters;
+        for (const QString &name : expected.split(QLatin1Char(' ')))
+            letters += name.at(0);
+        for (int gap : {0, 3}) {
+            e.bottomGap = gap;
+            QString sides;
+            for (LedLayout::Side side : LedLayout::sides(e)) {
+                switch (side) {
+                case LedLayout::Side::Top: sides += QLatin1Char('T'); break;
+                case LedLayout::Side::Right: sides += QLatin1Char('R'); break;
+                case LedLayout::Side::Bottom: sides += QLatin1Char('B'); break;
+                case LedLayout::Side::Left: sides += QLatin1Char('L'); break;
+                }
+            }
+            QCOMPARE(sides, letters);
+        }
     }
 
     void edgeWithoutLedsIsSkipped()

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+Q_DECLARE_METATYPE(LedLayout::Side)
+
 class TestZoneGeometry : public QObject
 {
     Q_OBJECT
@@ -74,6 +76,41 @@ private slots:
             QVERIFY(qAbs(qint64(v)) <= (qint64(1) << 28));
         const QRect visible = r & QRect(0, 0, 3840, 2160);
         QVERIFY(visible.width() <= 3840 && visible.height() <= 2160);
+    }
+
+    // Distances in pixels from the zone's centre: on a wide screen a corner
+    // zone of equal percentages is nearer the top or bottom than the side.
+    void nearestSide_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("zone");
+        QTest::addColumn<LedLayout::Side>("expected");
+        using S = LedLayout::Side;
+        const QSize wide(1920, 1080), square(1000, 1000);
+        QTest::newRow("left strip") << wide << QRect(0, 360, 192, 360) << S::Left;
+        QTest::newRow("right strip") << wide << QRect(1728, 360, 192, 360) << S::Right;
+        QTest::newRow("bottom strip") << wide << QRect(480, 972, 480, 108) << S::Bottom;
+        QTest::newRow("corner of 10 % both ways: top") << wide << QRect(0, 0, 192, 108) << S::Top;
+        QTest::newRow("bottom-right corner: bottom") << wide << QRect(1728, 972, 192, 108) << S::Bottom;
+        // A centre of half pixels: 2 · 0 + 101 against 2 · 0 + 100.
+        QTest::newRow("half a pixel decides") << square << QRect(0, 0, 101, 100) << S::Top;
+        QTest::newRow("half a pixel the other way") << square << QRect(0, 0, 100, 101) << S::Left;
+        // Ties: the first of top, right, bottom, left.
+        QTest::newRow("tie top-left: top") << square << QRect(0, 0, 100, 100) << S::Top;
+        QTest::newRow("tie bottom-right: right") << square << QRect(900, 900, 100, 100) << S::Right;
+        QTest::newRow("tie bottom-left: bottom") << square << QRect(0, 900, 100, 100) << S::Bottom;
+        QTest::newRow("middle of a square: top") << square << QRect(400, 400, 200, 200) << S::Top;
+        QTest::newRow("middle of a wide screen: top") << wide << QRect(860, 440, 200, 200) << S::Top;
+        QTest::newRow("beyond the left edge") << wide << QRect(-400, 500, 100, 100) << S::Left;
+        QTest::newRow("empty zone keeps its place") << wide << QRect(QPoint(1900, 500), QPoint(1899, 499)) << S::Right;
+    }
+
+    void nearestSide()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, zone);
+        QFETCH(LedLayout::Side, expected);
+        QCOMPARE(ZoneGeometry::nearestSide(zone, screen.width(), screen.height()), expected);
     }
 };
 

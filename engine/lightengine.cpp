@@ -1,15 +1,18 @@
 // Construction, switching the lights and the mode, the refresh loop's chain,
-// and the output's opening, settling and loss.
+// and the outputs' opening, settling and loss.
 #include "engine/lightengine.h"
 
 #include "capture/capture.h"
-#include "device/deviceframe.h"
+#include "engine/lightchecks.h"
+#include "outputs/lightoutput.h"
 #include "outputs/outputfactory.h"
 #include "settings/choices.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 
@@ -21,15 +24,11 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     : QObject(parent)
     , settings(settings)
 {
-    rects.fill(QRect(), ZoneCount);
-
     // The mood lamp draws from the generator seeded with the seconds since midnight.
     std::srand(static_cast<unsigned>(QTime(0, 0).secsTo(QTime::currentTime())));
 
-    // The output lives as long as the engine, from the program's first steps on.
-    out = OutputFactory::create(settings.output);
-    outKind = settings.output;
-    connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
+    // The outputs live as long as their lights, from the program's first steps on.
+    syncLights();
 
     runTimer = new QTimer(this);
     runTimer->setSingleShot(true);
@@ -39,6 +38,12 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     // Quitting while the lights are on leaves them dark, not showing the last frame.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &LightEngine::quitting);
+    // A monitor plugged in or out: lights follow their screens by name, and
+    // one whose screen went away waits for it.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::screenAdded, this, &LightEngine::screensChanged);
+        connect(gui, &QGuiApplication::screenRemoved, this, &LightEngine::screensChanged);
+    }
 }
 
 void LightEngine::quitting()
@@ -51,17 +56,172 @@ void LightEngine::quitting()
 
 LightEngine::~LightEngine() = default;
 
+void LightEngine::syncLights()
+{
+    const QVector<const LightSettings *> all = settings.allLights();
+    std::vector<std::unique_ptr<Light>> next;
+    next.reserve(std::size_t(all.size()));
+    for (const LightSettings *ls : all) {
+        std::unique_ptr<Light> light;
+        for (auto &old : lightList) {
+            if (old && old->number() == ls->number) {
+                light = std::move(old);
+                break;
+            }
+        }
+        if (!light) {
+            light = std::make_unique<Light>(ls->number);
+            light->ensureOutput(ls->output);
+            const int number = ls->number;
+            connect(light->output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+        }
+        next.push_back(std::move(light));
+    }
+    // A light taken out of the settings goes dark and closes.
+    for (auto &old : lightList) {
+        if (!old)
+            continue;
+        old->sendDark(LightSettings(), DarkFlushMs);
+        old->output()->close();
+    }
+    lightList = std::move(next);
+}
+
+Light *LightEngine::lightOf(int number) const
+{
+    for (const auto &l : lightList) {
+        if (l->number() == number)
+            return l.get();
+    }
+    return nullptr;
+}
+
+const LightSettings *LightEngine::settingsOf(const Light &light) const
+{
+    return settings.light(light.number());
+}
+
+QVector<BlackBars::Bars> LightEngine::barsOf(const ScreenSpan::Span &span) const
+{
+    QVector<BlackBars::Bars> bars;
+    bars.reserve(span.indices.size());
+    for (int i : span.indices)
+        bars << (std::size_t(i) < sources.size() ? sources[std::size_t(i)].bars() : BlackBars::Bars());
+    return bars;
+}
+
 int LightEngine::mode() const
 {
     return settings.workMode;
 }
 
+LightOutput *LightEngine::output() const
+{
+    return output(1);
+}
+
+LightOutput *LightEngine::output(int number) const
+{
+    const Light *l = lightOf(number);
+    return l ? l->output() : nullptr;
+}
+
+const QVector<QRect> &LightEngine::zoneRects() const
+{
+    return zoneRects(1);
+}
+
+const QVector<QRect> &LightEngine::zoneRects(int number) const
+{
+    static const QVector<QRect> none;
+    const Light *l = lightOf(number);
+    return l ? l->rects() : none;
+}
+
+void LightEngine::setPreviewLight(int number)
+{
+    if (number == previewNumber)
+        return;
+    previewNumber = number;
+    // A new picture for the light now shown.
+    screenshot = QPixmap();
+    for (ScreenSource &s : sources)
+        s.forgetWhole();
+}
+
+QString LightEngine::failureOf(const Light &light) const
+{
+    const QString why = light.reason();
+    if (light.waitPort.isEmpty())
+        return why;
+    return why.isEmpty() ? comingBackText(light) : comingBackText(light) + QLatin1Char('\n') + why;
+}
+
 QString LightEngine::failure() const
 {
-    const QString why = layoutFailure.isEmpty() ? out->failure() : layoutFailure;
-    if (waitPort.isEmpty())
-        return why;
-    return why.isEmpty() ? comingBackText() : comingBackText() + QLatin1Char('\n') + why;
+    // One light: its reason alone, as the tooltip always said it.
+    if (settings.lights.isEmpty())
+        return failureOf(*lightOf(1));
+    return LightStates::failures(lightStates());
+}
+
+QVector<LightStates::Light> LightEngine::lightStates() const
+{
+    QVector<LightStates::Light> states;
+    const bool showing = state.lightsOn || state.trayIcon == TrayError;
+    for (const LightSettings *ls : settings.allLights()) {
+        const Light *l = lightOf(ls->number);
+        LightStates::Light entry;
+        entry.name = ls->name.isEmpty() ? LightSettings::defaultName(ls->number) : ls->name;
+        const bool failed = l && showing && l->trouble() != Light::Trouble::None;
+        const bool lit = l && state.lightsOn && l->output()->isOpen();
+        entry.state = LightStates::stateOf(ls->enabled, failed, lit);
+        if (entry.state == LightStates::State::Error)
+            entry.reason = failureOf(*l);
+        states << entry;
+    }
+    return states;
+}
+
+void LightEngine::noteStates()
+{
+    const QVector<LightStates::Light> now = lightStates();
+    if (now == lastStates)
+        return;
+    lastStates = now;
+    emit lightsChanged();
+}
+
+bool LightEngine::anyRunning() const
+{
+    for (const auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (ls && ls->enabled
+            && (l->trouble() == Light::Trouble::None || l->trouble() == Light::Trouble::Screen))
+            return true;
+    }
+    return false;
+}
+
+void LightEngine::updateTray()
+{
+    if (!state.lightsOn)
+        return;
+    bool failed = false;
+    for (const auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        failed = failed || (ls && ls->enabled && l->trouble() != Light::Trouble::None);
+    }
+    const int icon = failed ? TrayError : TrayOn;
+    if (icon == state.trayIcon)
+        return;
+    state.trayIcon = icon;
+    emit trayIconChanged(icon);
+}
+
+void LightEngine::setTrouble(Light &light, Light::Trouble trouble, const QString &reason)
+{
+    light.setTrouble(trouble, reason);
 }
 
 bool LightEngine::runPending() const
@@ -106,6 +266,7 @@ void LightEngine::applyLights(const Lights &next)
     state.offActionEnabled = next.offActionEnabled;
     emit actionsChanged(next.onActionEnabled, next.offActionEnabled);
     state.lightsOn = next.lightsOn;
+    noteStates();
 }
 
 // During the wait after an opening the switches below only note what the
@@ -122,14 +283,14 @@ void LightEngine::on_lumivex()
     applyLights(switchedOn(lights()));
     lightsWanted = true;
     // Switching on fades in from black when the colours are smoothed.
-    smoother.reset();
-    frameClock.invalidate();
+    for (auto &l : lightList)
+        l->restartSmoothing();
     openOutput();
     if (!applyHeldSwitch())
         return;
     // The chain's first run. If the lights were switched off during the wait,
     // it is the run still pending after that: it sends its frame and closes
-    // the output.
+    // the outputs.
     runProducer(settings.workMode);
 }
 
@@ -140,9 +301,14 @@ void LightEngine::off_lumivex()
         return;
     }
     stopWaitingForPort();
-    // The pending run still fires once, sends its frame and then closes the output.
+    // What went wrong while they were on is over with them.
+    for (auto &l : lightList) {
+        if (l->trouble() == Light::Trouble::Screen || l->trouble() == Light::Trouble::Output)
+            l->clearTrouble();
+    }
+    // The pending run still fires once, sends its frame and then closes the outputs.
     applyLights(switchedOff(lights()));
-    // A held chain has no run pending: the output closes now (it is dark already).
+    // A held chain has no run pending: the outputs close now (they are dark already).
     if (paused() && !runTimer->isActive())
         closeOutput();
 }
@@ -193,59 +359,42 @@ void LightEngine::runProducer(int mode)
     }
 }
 
-void LightEngine::finishFrame()
-{
-    gammaCurve.set(settings.gamma);
-    const int settle = settings.smoothing;
-    const double elapsed = frameClock.isValid() ? double(frameClock.nsecsElapsed()) / 1e6 : 0.0;
-    frameClock.start();
-    // Without gamma and smoothing the bytes pass through unchanged; the
-    // smoothing still learns them, so turning it on later moves on from what
-    // was sent.
-    const int n = int(colours.size());
-    frameBytes.resize(3 * n);
-    char *b = frameBytes.data();
-    for (const ColorMath::Rgb &c : std::as_const(colours)) {
-        *b++ = char(quint8(c.r));
-        *b++ = char(quint8(c.g));
-        *b++ = char(quint8(c.b));
-    }
-    gammaCurve.apply(frameBytes);
-    smoother.step(frameBytes, elapsed, settle, smoothBytes);
-    const auto *o = reinterpret_cast<const quint8 *>(smoothBytes.constData());
-    for (int i = 0; i < n; ++i)
-        colours[i] = ColorMath::Rgb{o[3 * i], o[3 * i + 1], o[3 * i + 2]};
-}
-
 void LightEngine::sendDark()
 {
-    // A strip that got nothing since the opening (the picture was never to
-    // be had) still shows what it showed: nothing of ours to darken.
-    if (!out->isOpen() || !lit)
-        return;
-    lit = false;
-    // Whatever the last frame carried, the same count of black colours.
-    const int n = colours.isEmpty() ? frameLength() : int(colours.size());
-    colours.fill(ColorMath::Rgb{0, 0, 0}, qMax(0, n));
-    frameClock.invalidate();
-    // The frame before may still be on its way: the dark one must not be
-    // dropped behind it.
-    out->flush(DarkFlushMs);
-    out->send(colours);
-    out->flush(DarkFlushMs);
-    smoother.reset();
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        l->sendDark(ls ? *ls : LightSettings(), DarkFlushMs);
+    }
 }
 
-void LightEngine::sendFrame()
+void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours)
 {
-    finishFrame();
-    // A failed write closes the output and stops the lights through its lost().
-    if (out->send(colours)) {
-        lit = true;
+    const QVector<ColorMath::Rgb> finished = light.finish(colours, s.gamma, settings.smoothing);
+    // A failed write closes the output and stops the light through its lost().
+    if (light.send(finished))
+        return;
+    // The frame is dropped and the light stops, with the error picture if the lights were on.
+    lightFailed(light, false);
+}
+
+void LightEngine::lightFailed(Light &light, bool lost)
+{
+    // With the lights off nothing runs that could go on.
+    if (state.lightsOn && (lost || light.trouble() == Light::Trouble::None))
+        setTrouble(light, Light::Trouble::Output);
+    if (!state.lightsOn || !anyRunning()) {
+        // No light left to show anything: the lights stop, as one light's always did.
+        if (lost && state.lightsOn)
+            startWaitingForPort(light);
+        applyLights(portLost(lights()));
+        if (lost)
+            lightsWanted = false;
         return;
     }
-    // The frame is dropped and the lights stop, with the error picture if they were on.
-    applyLights(portLost(lights()));
+    if (state.lightsOn)
+        startWaitingForPort(light);
+    updateTray();
+    noteStates();
 }
 
 void LightEngine::updateRefreshRate(double elapsedMs)
@@ -277,38 +426,67 @@ void LightEngine::scheduleNext()
 
 void LightEngine::openOutput()
 {
-    if (out->isOpen())
-        return;
-    // Another output chosen since the last opening: made once, here, so the
-    // frames never ask which kind they go to.
-    if (outKind != settings.output) {
-        out = OutputFactory::create(settings.output);
-        outKind = settings.output;
-        connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
+    syncLights();
+    bool failed = false;
+    int settleMs = -1;
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls)
+            continue;
+        if (!ls->enabled) {
+            // A light switched off in the settings: dark, and its port free for another.
+            l->sendDark(*ls, DarkFlushMs);
+            l->output()->close();
+            l->clearTrouble();
+            continue;
+        }
+        if (l->output()->isOpen()) {
+            if (l->trouble() == Light::Trouble::Output)
+                l->clearTrouble();
+            continue;
+        }
+        // Another output chosen since the last opening: made once, here, so the
+        // frames never ask which kind they go to.
+        if (l->ensureOutput(ls->output)) {
+            const int number = l->number();
+            connect(l->output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+        }
+        // What keeps the light dark before any output: a strip along the
+        // edges needs at least one LED (the window refuses that, but a file
+        // may hold it), the LEDs of all lights are bounded, a port carries
+        // one light.
+        QString dark = LightChecks::darkReason(settings, ls->number);
+        if (dark.isEmpty() && ls->ledEdges && Light::edgesOf(*ls).count() == 0)
+            dark = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
+        if (!dark.isEmpty()) {
+            setTrouble(*l, Light::Trouble::Settings, dark);
+            failed = true;
+            continue;
+        }
+        if (!l->output()->open(*ls)) {
+            setTrouble(*l, Light::Trouble::Output);
+            failed = true;
+            continue;
+        }
+        l->clearTrouble();
+        l->opened();
+        l->settleClock.invalidate();
+        ++openings;
+        settleMs = qMax(settleMs, l->output()->settleMs());
     }
-    // A strip along the edges needs at least one LED; the window refuses
-    // that, but a file may hold it.
-    layoutFailure.clear();
-    if (settings.ledEdges && settingsEdges().count() == 0) {
-        layoutFailure = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
-        state = openFailed(state);
-        emit trayIconChanged(state.trayIcon);
-        return;
-    }
-    if (!out->open(settings)) {
+    if (failed) {
         // The error picture, its tooltip naming what failed; nothing else changes.
         state = openFailed(state);
         emit trayIconChanged(state.trayIcon);
-        return;
     }
-
-    ++openings;
-    lit = false;
+    noteStates();
+    if (settleMs < 0)
+        return;
 
     // Controllers that reset when the port opens need a moment before the
     // first frame. The event loop keeps running meanwhile, but switching the
     // lights only notes the wish (see on_lumivex()), so this wait never runs
-    // inside another. No run of an earlier chain writes into the settling
+    // inside another. No run of an earlier chain writes into a settling
     // output: the caller starts the chain afresh afterwards.
     runTimer->stop();
     settling = true;
@@ -316,7 +494,7 @@ void LightEngine::openOutput()
     ++settleDepth;
     deepestSettle = qMax(deepestSettle, settleDepth);
     QEventLoop wait;
-    QTimer::singleShot(out->settleMs(), &wait, &QEventLoop::quit);
+    QTimer::singleShot(settleMs, &wait, &QEventLoop::quit);
     wait.exec();
     --settleDepth;
     settling = false;
@@ -338,17 +516,16 @@ bool LightEngine::applyHeldSwitch()
 
 void LightEngine::closeOutput()
 {
-    out->close();
+    for (auto &l : lightList)
+        l->output()->close();
 }
 
-// The output has already closed itself. Stop the lights as a frame that finds
-// it closed does: nothing more is written, "On lumivex" is offered again, and
-// the tray shows the error until the lights are next switched.
-void LightEngine::onOutputLost()
+// The output has already closed itself. Stop the light as a frame that finds
+// it closed does: nothing more is written to it; when it was the last one
+// lit, "On lumivex" is offered again and the tray shows the error until the
+// lights are next switched.
+void LightEngine::onOutputLost(int number)
 {
-    // The tooltip of the error picture tells of the wait, so it starts first.
-    if (state.lightsOn)
-        startWaitingForPort();
-    applyLights(portLost(lights()));
-    lightsWanted = false;
+    if (Light *l = lightOf(number))
+        lightFailed(*l, true);
 }

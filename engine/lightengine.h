@@ -2,26 +2,27 @@
 // producers of frames, without a widget.
 //
 // It reads the settings value (settings/settings.h) afresh at every run, so a
-// control's change shows in the next frame; it owns the output, the screen
-// capture, the zones' rectangles and their cache, the mood lamp and the
-// preview picture. What the window and the tray show it tells by signals.
+// control's change shows in the next frame; it owns the lights
+// (engine/light.h: each light's layout, output, smoothing and fate), one
+// source per screen (engine/screensource.h: what was drawn on it, its black
+// bars, its areas' sums), the screen capture, the mood lamp and the preview
+// picture. What the window and the tray show it tells by signals.
 //
 // Everything runs on the GUI thread. The refresh loop is one chain of runs
-// on one single-shot timer: a producer builds one frame of colours, hands it
-// to the output, tells the rate and the preview, and scheduleNext() arms the
-// timer for the producer of the mode current then, or, once the lights are
-// off, closes the output and ends the chain.
+// on one single-shot timer: a producer builds one frame of colours for each
+// light, hands it to the light's output, tells the rate and the preview, and
+// scheduleNext() arms the timer for the producer of the mode current then,
+// or, once the lights are off, closes the outputs and ends the chain.
 #ifndef LUMIVEX_LIGHTENGINE_H
 #define LUMIVEX_LIGHTENGINE_H
 
-#include "engine/blackbars.h"
 #include "engine/colormath.h"
-#include "engine/gamma.h"
-#include "engine/smoothing.h"
+#include "engine/light.h"
+#include "engine/lightstates.h"
 #include "engine/moodlamp.h"
 #include "engine/runcontrol.h"
-#include "engine/zonecache.h"
-#include "zones/ledlayout.h"
+#include "engine/screensource.h"
+#include "zones/screenspan.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -36,9 +37,9 @@
 #include <memory>
 
 class LightOutput;
-struct ScreenChanges;
 class QTimer;
 class ScreenCapture;
+struct LightSettings;
 struct Settings;
 
 class LightEngine : public QObject
@@ -58,8 +59,8 @@ public:
     static constexpr int ReconnectRetryMs = 2000;
     // How often the lines that find black bars are read while the screen is
     // drawn on, and at least.
-    static constexpr int BarsReadIntervalMs = 250;
-    static constexpr int BarsSafetyMs = 2000;
+    static constexpr int BarsReadIntervalMs = ScreenSource::BarsReadIntervalMs;
+    static constexpr int BarsSafetyMs = ScreenSource::BarsSafetyMs;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -80,15 +81,27 @@ public:
     RunControl::Lights lights() const { return state; }
     bool lightsOn() const { return state.lightsOn; }
     int mode() const;
-    // Why the output last failed, for the error state's tooltip.
+    // Why the lights failed, for the error state's tooltip: light 1's
+    // reason while it is the only light, else a line per failed light
+    // naming it (LightStates::failures()).
     QString failure() const;
-    LightOutput *output() const { return out.get(); }
-    // The last picture: the screen with its painted zones and grid, or the
-    // swatch of the plain modes.
+    // Light 1's output.
+    LightOutput *output() const;
+    // Light `number`'s output; null for a light that is not there.
+    LightOutput *output(int number) const;
+    // Every light of the settings, light 1 first, with its state, for the
+    // bus property "Lights" and the window; lightsChanged() tells of a change.
+    QVector<LightStates::Light> lightStates() const;
+    // The last picture: the screen (or the screens' span) of the preview's
+    // light with its painted zones and grid, or the swatch of the plain modes.
     const QPixmap &preview() const { return screenshot; }
-    // One rectangle per zone of the table, or per LED along the edges in the
-    // strip's order (screen-local).
-    const QVector<QRect> &zoneRects() const { return rects; }
+    // The light the preview shows (1 unless chosen).
+    int previewLight() const { return previewNumber; }
+    void setPreviewLight(int number);
+    // Light 1's rectangles: one per zone of the table, or per LED along the
+    // edges in the strip's order, in its span's coordinates (its screen's for one screen).
+    const QVector<QRect> &zoneRects() const;
+    const QVector<QRect> &zoneRects(int number) const;
     bool runPending() const;
     bool isSettling() const { return settling; }
 
@@ -113,8 +126,11 @@ public:
     // The screen locked or the screen saver running: with DarkWhenLocked one
     // dark frame and the chain held (the output stays open) until it ends.
     void setScreenLocked(bool locked);
-    // Whether the lights wait for their port to come back.
-    bool waitingForPort() const { return !waitPort.isEmpty(); }
+    // The desktop's screens changed: lights follow their screens by name,
+    // and one whose screen is gone waits for it.
+    void screensChanged();
+    // Whether a light waits for its port to come back.
+    bool waitingForPort() const;
 
 public slots:
     void on_lumivex();
@@ -129,7 +145,7 @@ public slots:
     void shootScreen();
     void backLight();
     void moodLamp();
-    // The zones' rectangles from the zone table and the chosen screen.
+    // The lights' rectangles from their layouts and their screens.
     void zoneRecalc();
 
 signals:
@@ -146,14 +162,26 @@ signals:
     void previewChanged(const QPixmap &picture, int grid);
     // The plain modes' 10 × 10 swatch of the colour sent.
     void swatchChanged(const QPixmap &swatch);
+    // A light's state or reason changed (see lightStates()).
+    void lightsChanged();
 
 private:
     void runProducer(int mode);
-    void sendFrame();
-    // Gamma and smoothing on the frame of colours, as the settings ask now.
-    void finishFrame();
-    // One frame with every LED black, at once (never faded), written out
-    // before the caller closes the output.
+    // The lights of the settings, made or dropped to match them, light 1 first.
+    void syncLights();
+    Light *lightOf(int number) const;
+    // The bars in use on each screen of a span, in its order.
+    QVector<BlackBars::Bars> barsOf(const ScreenSpan::Span &span) const;
+    // The settings of a light; null for one the settings no longer have.
+    const LightSettings *settingsOf(const Light &light) const;
+    // Whether the light takes part in this run: enabled, out of trouble,
+    // its output open and settled. Lights whose settings keep them dark or
+    // whose screens are gone are put in trouble (or out of it) here.
+    bool ready(Light &light, const QVector<ScreenSpan::Screen> &screens);
+    void setTrouble(Light &light, Light::Trouble trouble, const QString &reason = QString());
+    // A light's frame, finished and sent; its failure handled.
+    void sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours);
+    // The dark frame to every light, each in its own format.
     void sendDark();
     void updateRefreshRate(double elapsedMs);
     void scheduleNext();
@@ -163,46 +191,35 @@ private:
     // The grid's step on the preview, 0 without the grid.
     int previewGridStep() const;
     ColorMath::Sliders colourSliders() const;
-    // The LEDs along the edges as the settings describe them.
-    LedLayout::Edges settingsEdges() const;
-    // How many colours a frame carries: one per LED along the edges, or one
-    // per triplet of Channels for the zone table (the screen's run sends at
-    // least zone 0 and at most the table's 14).
-    int frameLength() const;
-    // Corrects the zone's average colour, adds it to the frame and paints it
-    // on the preview's picture when asked to.
-    void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
-    // With BlackBars: reads the lines when they were drawn on and gives the
-    // bars that count now; none without it.
-    BlackBars::Bars currentBars(int screenNumber, const QRect &geometry, const ScreenChanges &changes);
+    // The preview's picture of the light's span from its screens' pictures.
+    void composePreview(const Light &light);
     void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
     void applyLights(const RunControl::Lights &next);
     bool applyHeldSwitch();
-    void onOutputLost();
+    void onOutputLost(int number);
+    // A light failed: with others still running it waits on its own (the
+    // tray shows the error), else the lights stop as they always did.
+    void lightFailed(Light &light, bool lost);
+    // Whether any enabled light can still show frames.
+    bool anyRunning() const;
+    // The tray's picture while the lights are on: the error while any
+    // enabled light has failed.
+    void updateTray();
+    void noteStates();
     bool paused() const;
     void resumeChain();
-    void startWaitingForPort();
+    void startWaitingForPort(Light &light);
     void stopWaitingForPort();
     void tryReconnect();
-    QString comingBackText() const;
+    QString comingBackText(const Light &light) const;
+    QString failureOf(const Light &light) const;
 
     Settings &settings;
-    std::unique_ptr<LightOutput> out;
-    int outKind = 0;
-    QString layoutFailure;  // why the strip cannot be lit, before any output  // the settings' output it was made for
+    std::vector<std::unique_ptr<Light>> lightList;
     RunControl::Lights state;
     bool viewShown = false;
-
-    // One frame of colours, one per zone, reused from run to run.
-    QVector<ColorMath::Rgb> colours;
-    // What finishes each frame: the gamma curve and the smoothing's state,
-    // with the frame's bytes they work on and the clock between frames.
-    GammaCurve gammaCurve;
-    Smoothing smoother;
-    QByteArray frameBytes;
-    QByteArray smoothBytes;
-    QElapsedTimer frameClock;
+    QVector<LightStates::Light> lastStates;
 
     // The one timer of the refresh loop. Every scheduling restarts it, so a
     // run started directly (switching on) replaces a pending one: only one
@@ -210,7 +227,7 @@ private:
     QTimer *runTimer = nullptr;
     int scheduledMode = -1;  // producer the pending run calls
 
-    // The wait after an opening, when the device settles: switches that come
+    // The wait after an opening, when the devices settle: switches that come
     // meanwhile only set `lightsWanted`, and the last one is applied when the
     // wait is over, so no second opening or wait starts inside it.
     bool settling = false;
@@ -219,57 +236,26 @@ private:
     int deepestSettle = 0;  // the most that ever ran at once, for the tests
     int openings = 0;       // successful openings, for the tests
 
-    QVector<QRect> rects;
-    QRect lastScreenGeometry{0, 0, 0, 0};
-    // The layout the rectangles were made for: zones, or LEDs along the edges.
-    bool rectsForEdges = false;
-    LedLayout::Edges rectsEdges;
-    // Black bars: the ones the rectangles were placed inside, the tracker
-    // that decides when found bars count, the pieces of the six lines that
-    // decide and the lines read from them.
-    BlackBars::Bars rectsBars;
-    BlackBars::Tracker barsTracker;
-    BlackBars::Bars seenBars;
-    QVector<QRect> barAreas;
-    BlackBars::Lines barLines;
-    bool barLinesRead = false;
-    qint64 lastLinesReadMs = -1;  // on captureClock
-    bool drawnSinceRead = false;
-
-    // Where the screen picture comes from; see capture/capture.h.
+    // Where the screen pictures come from; see capture/capture.h. One source
+    // per screen of the toolkit's list, by its place in it.
     std::unique_ptr<ScreenCapture> capture;
-    // The last grab, reused from run to run; zones are sampled (and painted)
-    // here and it becomes `screenshot` only while the preview is shown.
-    QImage grabImage;
+    std::vector<ScreenSource> sources;
+    // The preview: the light it shows, its picture, and the grid's step on
+    // the last picture handed to the view (0: none, -1: no picture yet).
+    int previewNumber = 1;
     QPixmap screenshot;
-    // The zones' rectangles clipped to the screen, for a capture that only
-    // needs those while nobody looks at the picture.
-    QVector<QRect> grabRectList;
-    QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
-    // `screenshot` holds the whole screen as it was after the last drawing
-    // outside the view's window, no zone painted on it (the window was shown
-    // all along since the last whole grab).
-    bool grabWhole = false;
-    // The grid's step on the last picture handed to the view (0: none, -1:
-    // no picture yet).
     int previewGrid = -1;
     std::function<QRect()> viewFrame;
-    // The zone means of the last runs, and the clock of its safety net.
-    ZoneCache zoneCache;
+    // The clock of the bars' reading and the zone caches' safety net.
     QElapsedTimer captureClock;
 
-    // The lamp's life: asleep (the output closed), dark while the screen is
-    // locked, and the port waited for after it went away.
+    // The lamp's life: asleep (the outputs closed), dark while the screen is
+    // locked, and the ports waited for after they went away.
     bool asleep = false;
-    // Whether a frame has lit the strip since the output opened and no dark
-    // frame followed: only then is there anything to darken.
-    bool lit = false;
     bool wakeToLights = false;
     bool screenLocked = false;
     bool lockedDark = false;
-    QString waitPort;
     QTimer *reconnectTimer = nullptr;
-    QElapsedTimer lastReconnect;
     bool reconnecting = false;  // the switching-on is the wait's own
 
     // Mood lamp colour, kept across mode changes and switching off and on.

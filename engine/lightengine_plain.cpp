@@ -1,7 +1,6 @@
-// Backlight and mood lamp: one corrected colour on every triplet.
+// Backlight and mood lamp: one corrected colour on every triplet of every light.
 #include "engine/lightengine.h"
 
-#include "device/deviceframe.h"
 #include "settings/settings.h"
 
 #include <QColor>
@@ -26,8 +25,21 @@ void LightEngine::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb 
 {
     const ColorMath::Rgb out = ColorMath::correctPlain(base, colourSliders());
 
-    colours.fill(out, frameLength());
-    sendFrame();
+    syncLights();
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls || !ls->enabled || l->trouble() == Light::Trouble::Settings || !l->settled())
+            continue;
+        // A light's screen matters to the screen-following mode alone.
+        if (l->trouble() == Light::Trouble::Screen) {
+            l->clearTrouble();
+            updateTray();
+        }
+        sendFrame(*l, *ls, QVector<ColorMath::Rgb>(Light::frameLength(*ls), out));
+    }
+    if (state.lightsOn && !anyRunning())
+        applyLights(RunControl::portLost(lights()));
+    noteStates();
     updateRefreshRate(double(stopwatch.elapsed()));
     if (viewShown)
         showSwatch(out);

@@ -1,5 +1,6 @@
-// The preview: the grabbed screen (with the zones already painted during
-// sampling) and the optional grid, drawn at the screen's size.
+// The preview: the grabbed screens of the preview's light (with its zones
+// already painted during sampling) and the optional grid, drawn at the size
+// of the light's span.
 #include "engine/lightengine.h"
 
 #include "engine/previewgrid.h"
@@ -10,6 +11,25 @@
 int LightEngine::previewGridStep() const
 {
     return settings.viewGridOnPreview ? settings.stepGrid : 0;
+}
+
+void LightEngine::composePreview(const Light &light)
+{
+    const ScreenSpan::Span &span = light.span();
+    // A span that is one screen is that screen's picture as it was grabbed.
+    if (span.indices.size() == 1 && span.rects.first() == span.bounds) {
+        screenshot = QPixmap::fromImage(sources[std::size_t(span.indices.first())].picture());
+        return;
+    }
+    // Several: each screen at its place, the span's parts on no screen black.
+    QImage picture(span.bounds.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    for (int place = 0; place < span.indices.size(); ++place)
+        painter.drawImage(span.rects[place].topLeft() - span.bounds.topLeft(),
+                          sources[std::size_t(span.indices[place])].picture());
+    painter.end();
+    screenshot = QPixmap::fromImage(picture);
 }
 
 void LightEngine::updatePreview(bool newPicture)

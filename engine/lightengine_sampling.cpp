@@ -1,15 +1,13 @@
-// The screen-following mode: grab the chosen screen, average each active
-// zone, correct its colour and send one colour per zone.
+// The screen-following mode: each screen a light follows is looked at and
+// grabbed once for all the lights on it; each light takes its areas' means
+// from the screens, corrects them and sends one colour per zone or LED.
 #include "engine/lightengine.h"
 
 #include "capture/capture.h"
-#include "device/deviceframe.h"
-#include "engine/zonemean.h"
+#include "engine/lightchecks.h"
 #include "settings/settings.h"
-#include "zones/zonegeometry.h"
 
-#include <QColor>
-#include <QPainter>
+#include <QCoreApplication>
 
 ColorMath::Sliders LightEngine::colourSliders() const
 {
@@ -23,102 +21,58 @@ ColorMath::Sliders LightEngine::colourSliders() const
     return s;
 }
 
-LedLayout::Edges LightEngine::settingsEdges() const
-{
-    LedLayout::Edges e;
-    e.top = settings.ledsTop;
-    e.right = settings.ledsRight;
-    e.bottom = settings.ledsBottom;
-    e.left = settings.ledsLeft;
-    e.bottomGap = settings.ledBottomGap;
-    e.start = LedLayout::Corner(qBound(0, settings.ledStart, 3));
-    e.direction = LedLayout::Direction(qBound(0, settings.ledDirection, 1));
-    e.depth = settings.ledDepth;
-    return LedLayout::clamped(e);
-}
-
-int LightEngine::frameLength() const
-{
-    if (settings.ledEdges)
-        return qMin(settingsEdges().count(), int(LedLayout::MaxLeds));
-    return DeviceFrame::tripletCount(settings.channels);
-}
-
 void LightEngine::zoneRecalc()
 {
-    const QRect g = ZoneGeometry::screenGeometry(settings.screen);
-    lastScreenGeometry = g;
-    rectsForEdges = settings.ledEdges;
-    rectsEdges = settingsEdges();
-    // Inside black bars the layout's percentages apply to the picture between them.
-    const QRect area = BlackBars::inner(QRect(QPoint(0, 0), g.size()), rectsBars);
-    if (rectsForEdges) {
-        rects = LedLayout::rects(rectsEdges, area.width(), area.height());
-        if (rects.size() > LedLayout::MaxLeds)
-            rects.resize(LedLayout::MaxLeds);
-    } else {
-        rects.resize(ZoneCount);
-        for (int n = 0; n < ZoneCount; ++n) {
-            const auto &z = settings.zones[std::size_t(n)];
-            rects[n] = ZoneGeometry::zoneRect(area.width(), area.height(), z[0], z[1], z[2], z[3]);
-        }
-    }
-    if (area.topLeft() != QPoint(0, 0)) {
-        for (QRect &r : rects) {
-            // An empty zone stands for the whole picture: inside the bars, that is the inner one.
-            r = r.isEmpty() ? area : r.translated(area.topLeft());
-        }
+    syncLights();
+    const QVector<ScreenSpan::Screen> screens = ScreenSpan::desktopScreens();
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls)
+            continue;
+        const ScreenSpan::Span span = LightChecks::spanOf(*ls, screens);
+        if (span.ok())
+            l->layout(*ls, span, barsOf(span));
     }
 }
 
-BlackBars::Bars LightEngine::currentBars(int screenNumber, const QRect &g, const ScreenChanges &changes)
+void LightEngine::screensChanged()
 {
-    if (!settings.blackBars) {
-        barsTracker.reset();
-        barLinesRead = false;
-        return BlackBars::Bars();
+    zoneRecalc();
+    const QVector<ScreenSpan::Screen> screens = ScreenSpan::desktopScreens();
+    if (state.lightsOn && settings.workMode == RunControl::ModeLumivex) {
+        for (auto &l : lightList)
+            ready(*l, screens);
     }
-    if (!captureClock.isValid())
-        captureClock.start();
-    const qint64 now = captureClock.elapsed();
+    updateTray();
+    noteStates();
+}
 
-    // Drawing on the bars in use may be the picture growing back into them,
-    // which takes effect at once: the lines are read in this run. Elsewhere
-    // the lines can only bring new bars, which count after a second anyway:
-    // they are read every BarsReadIntervalMs while anything is drawn, and
-    // every BarsSafetyMs besides. They are not watched themselves: a film's
-    // middle crosses them all the time, and watching them would cost a
-    // report and a capture per run. Bars that appear or change are drawing
-    // on the edges, where the zones and LEDs are watched.
-    const QRect screen(QPoint(0, 0), g.size());
-    const QRect usedBars[] = {
-        QRect(0, 0, g.width(), rectsBars.rows), QRect(0, g.height() - rectsBars.rows, g.width(), rectsBars.rows),
-        QRect(0, 0, rectsBars.columns, g.height()),
-        QRect(g.width() - rectsBars.columns, 0, rectsBars.columns, g.height())};
-    bool onBars = changes.everything && rectsBars != BlackBars::Bars();
-    for (const QRect &c : changes.rects) {
-        const QRect drawn = c & screen;
-        for (const QRect &b : usedBars)
-            onBars = onBars || (!b.isEmpty() && b.intersects(drawn));
-    }
-    const bool unknown = !barLinesRead || barLines.width != g.width() || barLines.height != g.height();
-    drawnSinceRead = drawnSinceRead || changes.everything || !changes.rects.isEmpty();
-    const qint64 since = lastLinesReadMs < 0 ? BarsSafetyMs : now - lastLinesReadMs;
-    const bool due = (drawnSinceRead && since >= BarsReadIntervalMs) || since >= BarsSafetyMs;
-    if (unknown || onBars || due) {
-        // Only the pieces that decide; the picture is read at once, before
-        // the zones' grab reuses the capture's memory.
-        if (capture->grabRects(screenNumber, g, barAreas, grabImage)) {
-            BlackBars::readLines(grabImage, barLines);
-            seenBars = BlackBars::detect(barLines);
-            barLinesRead = true;
-            drawnSinceRead = false;
-            lastLinesReadMs = now;
-        } else {
-            barLinesRead = false;
+bool LightEngine::ready(Light &light, const QVector<ScreenSpan::Screen> &screens)
+{
+    const LightSettings *ls = settingsOf(light);
+    if (!ls || !ls->enabled || light.trouble() == Light::Trouble::Settings)
+        return false;
+    const ScreenSpan::Span span = LightChecks::spanOf(*ls, screens);
+    if (!span.ok()) {
+        // Its screen is gone: dark until it returns, the other lights going on.
+        if (light.trouble() != Light::Trouble::Screen || light.reason() != span.reason) {
+            light.sendDark(*ls, DarkFlushMs);
+            if (light.trouble() == Light::Trouble::None || light.trouble() == Light::Trouble::Screen)
+                setTrouble(light, Light::Trouble::Screen, span.reason);
+            updateTray();
         }
+        return false;
     }
-    return barsTracker.update(seenBars, now);
+    if (light.trouble() == Light::Trouble::Screen) {
+        light.clearTrouble();
+        light.restartSmoothing();
+        updateTray();
+    }
+    if (!light.settled())
+        return false;
+    if (!light.rectsCurrent(*ls, span, barsOf(span)))
+        light.layout(*ls, span, barsOf(span));
+    return true;
 }
 
 void LightEngine::shootScreen()
@@ -126,160 +80,162 @@ void LightEngine::shootScreen()
     QElapsedTimer stopwatch;
     stopwatch.start();
 
-    const int screenNumber = settings.screen;
-    const QRect g = ZoneGeometry::screenGeometry(screenNumber);
-    // The rectangles are rebuilt before the grab (not after it) because a
-    // capture of the zones alone needs them; the grab itself does not use them.
-    if (g != lastScreenGeometry || settings.ledEdges != rectsForEdges
-        || (rectsForEdges && settingsEdges() != rectsEdges))
-        zoneRecalc();
-    if (settings.blackBars)
-        BlackBars::decidingAreas(g.width(), g.height(), barAreas);
-
-    // Zones: zone 0 always, zone n ≥ 1 while Channels > 3n, one zone per
-    // triplet. LEDs: every one of them.
-    const int zones = rectsForEdges ? qMin(frameLength(), int(rects.size()))
-                                    : qBound(1, frameLength(), int(ZoneCount));
-    const bool edges = rectsForEdges;
-    const bool shown = viewShown;
-    // Zones painted on the preview change what the later zones average, so
-    // such a run sums every zone and keeps none of the means.
-    const bool painted = shown && settings.viewZoneOnPreview;
-
-    // Only the zones drawn on since the last run need new sums; the others
-    // have the means they had (see engine/zonecache.h).
+    syncLights();
+    const QVector<ScreenSpan::Screen> screens = ScreenSpan::desktopScreens();
+    if (sources.size() < std::size_t(screens.size()))
+        sources.resize(std::size_t(screens.size()));
+    for (int i = 0; i < screens.size(); ++i)
+        sources[std::size_t(i)].begin(i, screens[i].geometry);
     if (!captureClock.isValid())
         captureClock.start();
-    ZoneCache::watchedAreas(rects.constData(), zones, g.size(), shown, watchedAreaList);
-    // Drawing on the bars in use is the picture growing back into them, which
-    // counts at once; the lines elsewhere are read on a clock instead (see
-    // currentBars()), so a film moving across them costs no report per frame.
-    if (settings.blackBars && !shown) {
-        const QSize sz = g.size();
-        const BlackBars::Bars &b = rectsBars;
-        for (const QRect &band : {QRect(0, 0, sz.width(), b.rows), QRect(0, sz.height() - b.rows, sz.width(), b.rows),
-                                  QRect(0, 0, b.columns, sz.height()),
-                                  QRect(sz.width() - b.columns, 0, b.columns, sz.height())}) {
-            if (!band.isEmpty())
-                watchedAreaList.append(band);
-        }
-    }
-    capture->watchAreas(screenNumber, g, watchedAreaList);
-    const ScreenChanges changes = capture->changes(screenNumber, g);
-    // Bars found (or gone) move the zones onto the picture inside them; the
-    // cache sees the new rectangles and sums those zones anew.
-    const BlackBars::Bars bars = currentBars(screenNumber, g, changes);
-    if (bars != rectsBars) {
-        rectsBars = bars;
-        zoneRecalc();
-    }
-    if (painted)
-        zoneCache.drop();
-    const ZoneCache::Plan plan =
-        zoneCache.plan(screenNumber, g, rects.constData(), zones, changes, captureClock.elapsed());
 
-    // The preview shows the whole screen, and only drawing outside this
-    // window makes that picture out of date. The window's own repainting (the
-    // preview, the rate label) shows on the screen too, and counted as a
-    // change it would make every run a whole capture that repaints the
-    // preview again; the picture in the preview therefore shows this window
-    // as it was at the last whole capture. The zones still see it as it is
-    // now: they are planned from every change, the window's included. A
-    // grid changed since the last picture needs a new one to be drawn on.
-    // The safety net's full runs capture the zones alone: a whole capture
-    // and a scaling of the preview every two seconds made those frames late,
-    // and the preview follows the next drawing reported anyway.
-    const bool whole = shown
-        && (painted || !grabWhole || (plan.full && !plan.safetyNet)
-            || screenshot.size() != g.size()
-            || previewGridStep() != previewGrid
-            || ZoneCache::drawnOutside(changes, g.size(), ownArea(g)));
-    bool grabbed = true;
-    if (whole) {
-        grabbed = capture->grabScreen(screenNumber, g, grabImage);
-        grabWhole = grabbed;
-    } else if (plan.any()) {
-        // Only the pixels of the zones to sum again are needed. The picture
-        // may be the capture's own memory: it is only read here.
-        grabRectList.clear();
-        for (int n = 0; n < zones; ++n) {
-            if (!plan.needs(n))
-                continue;
-            const QRect r = ZoneCache::sampledArea(rects[n], g.size());
-            if (!r.isEmpty())
-                grabRectList.append(r);
-        }
-        ZoneCache::joinNeighbours(grabRectList);
-        grabbed = capture->grabRects(screenNumber, g, grabRectList, grabImage);
+    // The lights that take part, their rectangles rebuilt before the grab
+    // (not after it) because a capture of the areas alone needs them.
+    QVector<Light *> running;
+    for (auto &l : lightList) {
+        if (ready(*l, screens))
+            running << l.get();
     }
-    // Drawing outside the zones goes unreported while nobody looks: the
-    // preview needs a whole capture once it is shown again.
-    if (!shown)
-        grabWhole = false;
-    const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
-    if (status != ScreenCapture::Status::Ready) {
+    Light *shownLight = nullptr;
+    for (Light *l : std::as_const(running)) {
+        if (viewShown && l->number() == previewNumber)
+            shownLight = l;
+    }
+    // Zones painted on the preview change what the later zones average, so
+    // such a run sums every zone of those screens and keeps none of the means.
+    const bool painted = shownLight && settings.viewZoneOnPreview;
+    std::vector<char> used(sources.size(), 0);
+    std::vector<char> shownOn(sources.size(), 0);
+    for (Light *l : std::as_const(running)) {
+        for (int i : l->span().indices)
+            used[std::size_t(i)] = 1;
+        if (l == shownLight) {
+            for (int i : l->span().indices)
+                shownOn[std::size_t(i)] = 1;
+        }
+        l->addAreas(*settingsOf(*l), sources);
+    }
+
+    // Each screen is told where drawing matters and asked what was drawn;
+    // only the areas drawn on since the last run need new sums (see
+    // engine/zonecache.h). Bars found (or gone) on a screen move the areas
+    // that lie mostly on it onto the picture inside them.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (used[i])
+            sources[i].look(*capture, shownOn[i], settings.blackBars, captureClock.elapsed());
+    }
+    bool laidOut = false;
+    for (Light *l : std::as_const(running)) {
+        const LightSettings &ls = *settingsOf(*l);
+        const QVector<BlackBars::Bars> bars = barsOf(l->span());
+        if (!l->rectsCurrent(ls, l->span(), bars)) {
+            l->layout(ls, l->span(), bars);
+            laidOut = true;
+        }
+    }
+    if (laidOut) {
+        for (int i = 0; i < screens.size(); ++i)
+            sources[std::size_t(i)].begin(i, screens[i].geometry);
+        for (Light *l : std::as_const(running))
+            l->addAreas(*settingsOf(*l), sources);
+    }
+
+    // The preview shows the whole screens of its light, and only drawing
+    // outside this window makes that picture out of date. The window's own
+    // repainting (the preview, the rate label) shows on the screen too, and
+    // counted as a change it would make every run a whole capture that
+    // repaints the preview again; the picture in the preview therefore shows
+    // this window as it was at the last whole capture. The areas still see
+    // it as it is now: they are planned from every change, the window's
+    // included. A grid changed since the last picture needs a new one to be
+    // drawn on. The safety net's full runs capture the areas alone: a whole
+    // capture and a scaling of the preview every two seconds made those
+    // frames late, and the preview follows the next drawing reported anyway.
+    const qint64 now = captureClock.elapsed();
+    bool whole = shownLight
+        && (painted || screenshot.size() != shownLight->span().bounds.size() || previewGridStep() != previewGrid);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!used[i])
+            continue;
+        const ZoneCache::Plan &plan = sources[i].plan(painted && shownOn[i], now);
+        if (shownOn[i]) {
+            const ScreenSource &src = sources[i];
+            whole = whole || !src.wholeKept() || (plan.full && !plan.safetyNet)
+                || ZoneCache::drawnOutside(src.changes(), src.size(), ownArea(src.geometry()));
+        }
+    }
+
+    std::vector<char> waiting(sources.size(), 0);
+    bool failed = false;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!used[i])
+            continue;
+        ScreenSource &src = sources[i];
+        const bool grabbed = src.grab(*capture, whole && shownOn[i], painted && shownOn[i]);
+        // Drawing outside the areas goes unreported while nobody looks: the
+        // preview needs a whole capture once it is shown again.
+        if (!shownOn[i])
+            src.forgetWhole();
+        const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
         // No picture: none yet (the capture is being set up), and the lights
-        // keep their colours, or none to be had, the error state, as for a
-        // port that went away; the chain then ends.
-        if (status == ScreenCapture::Status::Failed)
-            applyLights(RunControl::portLost(lights()));
-        // What the capture told of changes was used up: sum everything next time.
-        zoneCache.drop();
+        // on it keep their colours, or none to be had, the error state, as
+        // for a port that went away; the chain then ends.
+        waiting[i] = status == ScreenCapture::Status::Waiting;
+        failed = failed || status == ScreenCapture::Status::Failed;
+    }
+    if (failed) {
+        applyLights(RunControl::portLost(lights()));
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            sources[i].dropCache();
         scheduleNext();
         return;
     }
 
-    colours.clear();
-    for (int n = 0; n < zones; ++n) {
-        // A failed grab leaves no picture: every zone black, as without a cache.
-        ColorMath::Rgb average;
-        if (plan.needs(n) || !grabbed) {
-            average = ZoneMean::mean(grabImage, rects[n]);
-            zoneCache.store(n, average);
+    const ColorMath::Sliders sliders = colourSliders();
+    bool sent = false;
+    for (Light *l : std::as_const(running)) {
+        bool onWaiting = false;
+        for (int i : l->span().indices)
+            onWaiting = onWaiting || waiting[std::size_t(i)];
+        if (onWaiting)
+            continue;
+        const LightSettings &ls = *settingsOf(*l);
+        const bool paint = painted && l == shownLight;
+        QVector<ColorMath::Rgb> means;
+        if (paint && !ls.ledEdges) {
+            // Each zone painted as soon as it is known: a later zone that
+            // overlaps it averages the colour painted.
+            means = l->samplePainting(sources, [&](int n, ColorMath::Rgb mean) {
+                return ColorMath::correctZone(mean, sliders, ls.zoneBrightness(n));
+            });
         } else {
-            average = zoneCache.mean(n);
+            means = l->sample(sources);
         }
-        if (edges) {
-            // Every LED takes the exact mean of its own pixels: the preview's
-            // painting comes after all of them, since the corners overlap.
-            colours.append(ColorMath::correctZone(average, colourSliders(), 100));
-        } else {
-            zoneColor(rects[n], settings.zoneBrightness(n), average);
-        }
+        const QVector<ColorMath::Rgb> colours = Light::correct(means, sliders, ls);
+        // Every LED takes the exact mean of its own pixels: the preview's
+        // painting comes after all of them, since the corners overlap.
+        if (paint && ls.ledEdges)
+            l->paint(sources, colours);
+        sendFrame(*l, ls, colours);
+        sent = true;
     }
-    if (edges && painted && !grabImage.isNull()) {
-        QPainter painter(&grabImage);
-        for (int n = 0; n < zones; ++n)
-            painter.fillRect(rects[n], QColor(colours[n].r, colours[n].g, colours[n].b));
-    }
-    if (painted)
-        grabWhole = false;
-    if (painted || !grabbed)
-        zoneCache.drop();
-
     if (whole)
-        screenshot = QPixmap::fromImage(grabImage);
+        composePreview(*shownLight);
+    if (state.lightsOn && !anyRunning())
+        applyLights(RunControl::portLost(lights()));
+    noteStates();
+    if (!sent) {
+        scheduleNext();
+        return;
+    }
 
-    sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
-    updatePreview(whole);
+    if (shownLight)
+        updatePreview(whole);
     scheduleNext();
 }
 
 QRect LightEngine::ownArea(const QRect &screenGeometry) const
 {
     return viewFrame ? viewFrame().translated(-screenGeometry.topLeft()) : QRect();
-}
-
-void LightEngine::zoneColor(QRect rect, int zb, ColorMath::Rgb average)
-{
-    const ColorMath::Rgb out = ColorMath::correctZone(average, colourSliders(), zb);
-    colours.append(out);
-
-    // Painted on the picture the later zones are sampled from, so a zone that
-    // overlaps an earlier one averages over the earlier one's colour.
-    if (viewShown && settings.viewZoneOnPreview && !grabImage.isNull()) {
-        QPainter painter(&grabImage);
-        painter.fillRect(rect, QColor(out.r, out.g, out.b));
-    }
 }

@@ -8,7 +8,7 @@ quint16 E131Output::defaultPort() const
     return E131Packets::DefaultPort;
 }
 
-void E131Output::configure(const Settings &settings)
+void E131Output::configure(const LightSettings &settings)
 {
     const int universe = qBound(E131Packets::MinUniverse, settings.e131Universe, E131Packets::MaxUniverse);
     if (universe != firstUniverse)

@@ -21,7 +21,7 @@ public:
 protected:
     QString protocolName() const override { return QStringLiteral("E1.31"); }
     quint16 defaultPort() const override;
-    void configure(const Settings &settings) override;
+    void configure(const LightSettings &settings) override;
     void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) override;
     bool needsHost() const override { return false; }
     QHostAddress groupAddress(int index) const override;

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVector>
 
-struct Settings;
+struct LightSettings;
 
 class LightOutput : public QObject
 {
@@ -26,7 +26,7 @@ public:
     // Opens the device with the settings' parameters, reporting on the debug
     // channel. False when it cannot be opened: failure() says why. An open
     // output stays as it is.
-    virtual bool open(const Settings &settings) = 0;
+    virtual bool open(const LightSettings &settings) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
 

@@ -35,7 +35,7 @@ bool SerialOutput::isOpen() const
     return serialPort->isOpen();
 }
 
-bool SerialOutput::open(const Settings &settings)
+bool SerialOutput::open(const LightSettings &settings)
 {
     if (serialPort->isOpen())
         return true;

@@ -24,7 +24,7 @@ public:
     explicit SerialOutput(QObject *parent = nullptr);
     ~SerialOutput() override;
 
-    bool open(const Settings &settings) override;
+    bool open(const LightSettings &settings) override;
     bool isOpen() const override;
     void close() override;
     int settleMs() const override { return SettleMs; }

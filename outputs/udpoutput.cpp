@@ -32,7 +32,7 @@ UdpOutput::~UdpOutput()
         QHostInfo::abortHostLookup(lookupId);
 }
 
-bool UdpOutput::open(const Settings &settings)
+bool UdpOutput::open(const LightSettings &settings)
 {
     if (opened)
         return true;

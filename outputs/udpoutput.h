@@ -30,7 +30,7 @@ public:
     explicit UdpOutput(QObject *parent = nullptr);
     ~UdpOutput() override;
 
-    bool open(const Settings &settings) override;
+    bool open(const LightSettings &settings) override;
     bool isOpen() const override { return opened; }
     void close() override;
     int settleMs() const override { return 0; }
@@ -51,7 +51,7 @@ protected:
     virtual QString protocolName() const = 0;
     virtual quint16 defaultPort() const = 0;
     // Takes the protocol's own settings at opening.
-    virtual void configure(const Settings &settings) = 0;
+    virtual void configure(const LightSettings &settings) = 0;
     // Fills `datagrams` with the frame of `triplets` (three bytes per LED, in
     // the strip's colour order).
     virtual void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) = 0;

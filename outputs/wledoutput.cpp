@@ -8,7 +8,7 @@ quint16 WledOutput::defaultPort() const
     return WledPackets::DefaultPort;
 }
 
-void WledOutput::configure(const Settings &settings)
+void WledOutput::configure(const LightSettings &settings)
 {
     timeoutSeconds = qBound(WledPackets::MinTimeout, settings.wledTimeout, WledPackets::MaxTimeout);
 }

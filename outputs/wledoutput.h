@@ -16,7 +16,7 @@ public:
 protected:
     QString protocolName() const override { return QStringLiteral("WLED"); }
     quint16 defaultPort() const override;
-    void configure(const Settings &settings) override;
+    void configure(const LightSettings &settings) override;
     void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) override;
 
 private:

@@ -35,6 +35,11 @@ bool SerialOutput::isOpen() const
     return serialPort->isOpen();
 }
 
+QVariantList SerialOutput::opening(const Settings &s) const
+{
+    return {s.currentPort, s.baudRate, s.dataBits, s.stopBits, s.parity, s.flowControl, s.dtr, s.rts, s.colorOrder};
+}
+
 bool SerialOutput::open(const Settings &settings)
 {
     if (serialPort->isOpen())

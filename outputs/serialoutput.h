@@ -26,6 +26,7 @@ public:
 
     bool open(const Settings &settings) override;
     bool isOpen() const override;
+    QVariantList opening(const Settings &settings) const override;
     void close() override;
     int settleMs() const override { return SettleMs; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;

@@ -32,14 +32,26 @@ UdpOutput::~UdpOutput()
         QHostInfo::abortHostLookup(lookupId);
 }
 
+namespace {
+quint16 portOf(const Settings &settings, quint16 fallback)
+{
+    return settings.outputPort > 0 && settings.outputPort <= 65535 ? quint16(settings.outputPort) : fallback;
+}
+} // namespace
+
+QVariantList UdpOutput::opening(const Settings &settings) const
+{
+    return QVariantList{settings.outputHost.trimmed(), portOf(settings, defaultPort()), settings.colorOrder}
+        + configuration(settings);
+}
+
 bool UdpOutput::open(const Settings &settings)
 {
     if (opened)
         return true;
     order = ColorOrder::at(settings.colorOrder);
     configure(settings);
-    port = settings.outputPort > 0 && settings.outputPort <= 65535 ? quint16(settings.outputPort)
-                                                                   : defaultPort();
+    port = portOf(settings, defaultPort());
     hostName = settings.outputHost.trimmed();
     address.clear();
     sendFailing = false;

@@ -48,8 +48,16 @@ public:
     QCheckBox *darkWhenOffCheckBox = nullptr;
     QCheckBox *darkWhenLockedCheckBox = nullptr;
     QCheckBox *reconnectCheckBox = nullptr;
+    // Below the output's fields: the refresh asks for more frames than the
+    // output sends. Empty and hidden otherwise.
+    QLabel *rateNoteLabel = nullptr;
+
+    // The note for an output and a refresh delay; empty when the output keeps up.
+    static QString rateNote(int output, int delayMs);
 
 private:
+    void showRateNote();
+
     // Shows the fields the chosen output needs and hides the others.
     void showOutputFields(int output);
 

@@ -274,6 +274,34 @@ private slots:
         QCOMPARE(p.rate()->text(), QString());
     }
 
+    // The note below the output's fields: only a network output, and only
+    // when the delay asks for more than it sends.
+    void rateNote_data()
+    {
+        QTest::addColumn<int>("output");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("serial, 1 ms") << 0 << 1 << false;
+        QTest::newRow("adalight, 1 ms") << 1 << 1 << false;
+        QTest::newRow("wled, 40 ms") << 2 << 40 << false;
+        QTest::newRow("wled, 10 ms: exactly 100") << 2 << 10 << false;
+        QTest::newRow("wled, 9 ms") << 2 << 9 << true;
+        QTest::newRow("ddp, 1 ms") << 3 << 1 << true;
+        QTest::newRow("e131, 5 ms") << 4 << 5 << true;
+    }
+
+    void rateNote()
+    {
+        QFETCH(int, output);
+        QFETCH(int, delay);
+        QFETCH(bool, noted);
+        const QString note = AdvancedPanel::rateNote(output, delay);
+        QCOMPARE(!note.isEmpty(), noted);
+        if (noted)
+            QCOMPARE(note, QStringLiteral("A network output sends at most 100 frames per second; "
+                                          "the latest colours go out at that rate."));
+    }
+
     // A refresh delay of 1 ms on WLED: at most about 100 datagrams a second,
     // the rate shown says what went, the window notes the limit, the last
     // colours of a run that came too soon still arrive, and switching off

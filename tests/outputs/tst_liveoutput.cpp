@@ -224,6 +224,32 @@ private slots:
         p.engine()->off_lumivex();
     }
 
+    // Another output applied during the second after the port opened: that
+    // opening is given up (nothing was sent to it) and the new one runs.
+    void applyDuringTheWaitAfterOpening()
+    {
+        Window w;
+        WindowProbe p(w);
+        UdpSink sink;
+        sink.clock.start();
+        QVERIFY(choose(p, uniqueName("a")));
+        first.drain();
+        QTimer::singleShot(300, &w, [&] {
+            toWled(p, sink);
+            p.apply()->click();
+        });
+        p.engine()->on_lumivex();
+        sink.listen(300);
+        QVERIFY2(sink.grams.size() >= 3, qPrintable(QString::number(sink.grams.size())));
+        QVERIFY(p.engine()->lightsOn());
+        QCOMPARE(first.readBytes(1, 300), QByteArray());
+        p.engine()->off_lumivex();
+        sink.listen(200);
+        QCOMPARE(sink.grams.last(), drgb(QByteArray(3, '\0')));
+        p.output()->setCurrentIndex(0);
+        p.apply()->click();
+    }
+
     // Apply with nothing of the output changed (another hot key, a delay)
     // leaves the port open as it was: no dark frame, no wait, no opening.
     void applyWithTheSameOutputReopensNothing()

@@ -280,8 +280,11 @@ void LightEngine::sendColours()
     // A failed write closes the output and stops the lights through its lost().
     if (out->send(colours)) {
         lit = true;
-        lastSentMs = sendClock.elapsed();
-        sentRate.sent(lastSentMs);
+        // Only what left counts, for the rate and for the output's gap.
+        if (out->frameLeft()) {
+            lastSentMs = sendClock.elapsed();
+            sentRate.sent(lastSentMs);
+        }
         return;
     }
     // The frame is dropped and the lights stop, with the error picture if they were on.

@@ -68,6 +68,9 @@ double SentRate::perSecond(qint64 nowMs)
     if (times.size() > 2 && times.front() <= nowMs - WindowMs)
         first = 1;
     const std::size_t frames = times.size() - first;
+    // Frames left before, none for a second: nothing goes (a stalled line).
+    if (!times.empty() && times.back() <= nowMs - WindowMs)
+        return 0.0;
     if (frames < 2)
         return -1.0;
     // Two frames within the same millisecond still make a rate.

@@ -60,8 +60,8 @@ public:
     void sent(qint64 ms);
     // The lights went off: no rate until frames leave again.
     void reset() { times.clear(); }
-    // Frames per second at `nowMs`; negative while fewer than two frames
-    // tell one.
+    // Frames per second at `nowMs`: 0 when none left for a second; negative
+    // while fewer than two frames tell one.
     double perSecond(qint64 nowMs);
     // The same with one decimal ("25.0"); empty without a rate.
     QString text(qint64 nowMs);

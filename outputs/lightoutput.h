@@ -48,6 +48,10 @@ public:
     // Builds the frame of `colours` and sends it. False when the output is
     // not open: the frame is dropped.
     virtual bool send(const QVector<ColorMath::Rgb> &colours) = 0;
+    // Whether the frame of the last send() left for the device: a line still
+    // busy with the one before drops it, a network output drops frames
+    // while its host is looked up or its network is down.
+    virtual bool frameLeft() const { return true; }
 
     // Waits until what was sent has left the program, `timeoutMs` at most:
     // the last frame before quitting. Outputs that send at once need not wait.

@@ -129,7 +129,7 @@ bool SerialOutput::write(const QByteArray &bytes)
         return false;
     // A failed write closes the port and stops the lights through lost().
     const QByteArray copy(bytes);
-    serialPort->write(copy);
+    left = serialPort->write(copy) > 0;
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     void close() override;
     int settleMs() const override { return SettleMs; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;
+    bool frameLeft() const override { return left; }
     // Waits for the port and the system to pass the frame on to the line.
     void flush(int timeoutMs) override;
     QByteArray lastFrame() const override { return frame; }
@@ -58,6 +59,7 @@ private:
     // Read at every opening.
     ColorOrder::Order order = ColorOrder::RGB;
     QString failureText;
+    bool left = false;
 };
 
 #endif

@@ -140,6 +140,7 @@ bool UdpOutput::send(const QVector<ColorMath::Rgb> &colours)
         ColorOrder::put(order, colours[i].r, colours[i].g, colours[i].b, at);
     build(triplets, datagrams);
 
+    left = false;
     for (int i = 0; i < datagrams.size(); ++i) {
         const QHostAddress to = destination(i);
         if (to.isNull())
@@ -150,8 +151,10 @@ bool UdpOutput::send(const QVector<ColorMath::Rgb> &colours)
         // this one may go at once.
         if (sent != d.size() && refused(socket->error()))
             sent = socket->writeDatagram(d.constData(), d.size(), to, port);
-        if (sent == d.size())
+        if (sent == d.size()) {
             sendFailing = false;
+            left = true;
+        }
         else if (!refused(socket->error()))
             reportSendFailure(to, socket->errorString());
     }

@@ -41,6 +41,7 @@ public:
     int settleMs() const override { return 0; }
     int frameGapMs() const override { return 1000 / MaxFramesPerSecond; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;
+    bool frameLeft() const override { return left; }
     // All datagrams of the last frame, one after the other.
     QByteArray lastFrame() const override;
     QString failure() const override { return failureText; }
@@ -89,6 +90,7 @@ private:
     QByteArray triplets;
     QVector<QByteArray> datagrams;
     QString failureText;
+    bool left = false;
 };
 
 #endif

@@ -134,6 +134,10 @@ private slots:
         burst << 1600 << 1700 << 1800 << 1900 << 2000;
         QTest::newRow("a burst long ago does not count") << burst << qint64(2000) << "10.0";
         QTest::newRow("two in one millisecond") << QList<qint64>{7, 7} << qint64(7) << "1000.0";
+        // Frames stopped leaving (a stalled line drops them): nothing goes.
+        QTest::newRow("none for a second") << every40 << qint64(4000) << "0.0";
+        QTest::newRow("just under a second since") << QList<qint64>{0, 40} << qint64(1039) << "25.0";
+        QTest::newRow("a second since") << QList<qint64>{0, 40} << qint64(1040) << "0.0";
     }
 
     void sentRate()

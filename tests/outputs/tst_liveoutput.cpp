@@ -277,7 +277,7 @@ private slots:
     }
 
     // The rate shown is that of the frames that arrived over the last
-    // second; empty while the lights are off.
+    // second, none while the line takes nothing; empty while the lights are off.
     void rateIsWhatArrived()
     {
         Window w;
@@ -294,6 +294,15 @@ private slots:
         QVERIFY2(ok, qPrintable(p.rate()->text()));
         QVERIFY2(qAbs(shown - arrived) <= qMax(3.0, 0.15 * arrived),
                  qPrintable(QStringLiteral("shown %1, arrived %2").arg(shown).arg(arrived)));
+
+        // The line stops taking bytes: the frames are dropped, none leaves,
+        // and the rate says so; once it takes them again, they count again.
+        first.fill();
+        QTest::qWait(1500);
+        QCOMPARE(p.rate()->text(), QStringLiteral("0.0"));
+        first.readBytes(1 << 20, 1500);
+        QVERIFY2(p.rate()->text().toDouble() > 10.0, qPrintable(p.rate()->text()));
+
         p.engine()->off_lumivex();
         QTRY_COMPARE(p.rate()->text(), QString());
         first.readBytes(1 << 20, 500);

@@ -322,57 +322,56 @@ void LightEngine::openOutput()
 {
     if (out->isOpen())
         return;
-    for (;;) {
-        // Another output chosen since the last opening: made once, here, so the
-        // frames never ask which kind they go to.
-        if (outKind != settings.output) {
-            out = OutputFactory::create(settings.output);
-            outKind = settings.output;
-            connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
-        }
-        reapplyWanted = false;
-        // A strip along the edges needs at least one LED; the window refuses
-        // that, but a file may hold it.
-        layoutFailure.clear();
-        if (settings.ledEdges && settingsEdges().count() == 0) {
-            layoutFailure = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
-            state = openFailed(state);
-            emit trayIconChanged(state.trayIcon);
-            return;
-        }
-        if (!out->open(settings)) {
-            // The error picture, its tooltip naming what failed; nothing else changes.
-            state = openFailed(state);
-            emit trayIconChanged(state.trayIcon);
-            return;
-        }
+    // Another output chosen since the last opening: made once, here, so the
+    // frames never ask which kind they go to.
+    if (outKind != settings.output) {
+        out = OutputFactory::create(settings.output);
+        outKind = settings.output;
+        connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
+    }
+    reapplyWanted = false;
+    // A strip along the edges needs at least one LED; the window refuses
+    // that, but a file may hold it.
+    layoutFailure.clear();
+    if (settings.ledEdges && settingsEdges().count() == 0) {
+        layoutFailure = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
+        state = openFailed(state);
+        emit trayIconChanged(state.trayIcon);
+        return;
+    }
+    if (!out->open(settings)) {
+        // The error picture, its tooltip naming what failed; nothing else changes.
+        state = openFailed(state);
+        emit trayIconChanged(state.trayIcon);
+        return;
+    }
 
-        ++openings;
-        lit = false;
-        lastSentMs = -1;
-        openedWith = out->opening(settings);
+    ++openings;
+    lit = false;
+    lastSentMs = -1;
+    openedWith = out->opening(settings);
 
-        // Controllers that reset when the port opens need a moment before the
-        // first frame. The event loop keeps running meanwhile, but switching the
-        // lights only notes the wish (see on_lumivex()), so this wait never runs
-        // inside another. No run of an earlier chain writes into the settling
-        // output: the caller starts the chain afresh afterwards.
-        runTimer->stop();
-        settling = true;
-        lightsWanted = state.lightsOn;
-        ++settleDepth;
-        deepestSettle = qMax(deepestSettle, settleDepth);
-        QEventLoop wait;
-        QTimer::singleShot(out->settleMs(), &wait, &QEventLoop::quit);
-        wait.exec();
-        --settleDepth;
-        settling = false;
+    // Controllers that reset when the port opens need a moment before the
+    // first frame. The event loop keeps running meanwhile, but switching the
+    // lights only notes the wish (see on_lumivex()), so this wait never runs
+    // inside another. No run of an earlier chain writes into the settling
+    // output: the caller starts the chain afresh afterwards.
+    runTimer->stop();
+    settling = true;
+    lightsWanted = state.lightsOn;
+    ++settleDepth;
+    deepestSettle = qMax(deepestSettle, settleDepth);
+    QEventLoop wait;
+    QTimer::singleShot(out->settleMs(), &wait, &QEventLoop::quit);
+    wait.exec();
+    --settleDepth;
+    settling = false;
 
-        // Another output applied during the wait: it is opened instead (nothing
-        // has been sent to this one, so there is nothing to darken).
-        if (!reapplyWanted || !outputChanged())
-            break;
+    // Another output applied during the wait: it is opened instead (nothing
+    // has been sent to this one, so there is nothing to darken).
+    if (reapplyWanted && outputChanged()) {
         closeOutput();
+        openOutput();
     }
     reapplyWanted = false;
 }

@@ -34,6 +34,15 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     runTimer = new QTimer(this);
     runTimer->setSingleShot(true);
     connect(runTimer, &QTimer::timeout, this, [this] { runProducer(scheduledMode); });
+    // The latest colours held back by the output's gap go once it has passed.
+    heldTimer = new QTimer(this);
+    heldTimer->setSingleShot(true);
+    heldTimer->setTimerType(Qt::PreciseTimer);
+    connect(heldTimer, &QTimer::timeout, this, [this] {
+        if (frameHeld && state.lightsOn && !paused() && out->isOpen())
+            sendColours();
+    });
+    sendClock.start();
     capture = ScreenCapture::createDefault();
 
     // Quitting while the lights are on leaves them dark, not showing the last frame.
@@ -105,6 +114,11 @@ void LightEngine::applyLights(const Lights &next)
     state.onActionEnabled = next.onActionEnabled;
     state.offActionEnabled = next.offActionEnabled;
     emit actionsChanged(next.onActionEnabled, next.offActionEnabled);
+    // Off, the rate is no more; on again, it starts afresh.
+    if (state.lightsOn && !next.lightsOn) {
+        sentRate.reset();
+        emit rateChanged(QString());
+    }
     state.lightsOn = next.lightsOn;
 }
 
@@ -219,6 +233,9 @@ void LightEngine::finishFrame()
 
 void LightEngine::sendDark()
 {
+    // The dark frame replaces whatever was held back, and is never held itself.
+    heldTimer->stop();
+    frameHeld = false;
     // A strip that got nothing since the opening (the picture was never to
     // be had) still shows what it showed: nothing of ours to darken.
     if (!out->isOpen() || !lit)
@@ -232,6 +249,7 @@ void LightEngine::sendDark()
     // dropped behind it.
     out->flush(DarkFlushMs);
     out->send(colours);
+    lastSentMs = sendClock.elapsed();
     out->flush(DarkFlushMs);
     smoother.reset();
 }
@@ -239,18 +257,43 @@ void LightEngine::sendDark()
 void LightEngine::sendFrame()
 {
     finishFrame();
+    // An output that takes frames no closer together than its gap gets the
+    // latest colours once the gap has passed, never a frame in between: the
+    // last state always reaches the device.
+    const int gap = out->frameGapMs();
+    if (gap > 0 && lastSentMs >= 0 && out->isOpen()) {
+        const qint64 wait = lastSentMs + gap - sendClock.elapsed();
+        if (wait > 0) {
+            frameHeld = true;
+            if (!heldTimer->isActive())
+                heldTimer->start(int(wait));
+            return;
+        }
+    }
+    sendColours();
+}
+
+void LightEngine::sendColours()
+{
+    heldTimer->stop();
+    frameHeld = false;
     // A failed write closes the output and stops the lights through its lost().
     if (out->send(colours)) {
         lit = true;
+        // Only what left counts, for the rate and for the output's gap.
+        if (out->frameLeft()) {
+            lastSentMs = sendClock.elapsed();
+            sentRate.sent(lastSentMs);
+        }
         return;
     }
     // The frame is dropped and the lights stop, with the error picture if they were on.
     applyLights(portLost(lights()));
 }
 
-void LightEngine::updateRefreshRate(double elapsedMs)
+void LightEngine::updateRefreshRate(double)
 {
-    emit rateChanged(rateText(elapsedMs, settings.delay));
+    emit rateChanged(state.lightsOn ? sentRate.text(sendClock.elapsed()) : QString());
 }
 
 void LightEngine::scheduleNext()
@@ -286,6 +329,7 @@ void LightEngine::openOutput()
         outKind = settings.output;
         connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
     }
+    reapplyWanted = false;
     // A strip along the edges needs at least one LED; the window refuses
     // that, but a file may hold it.
     layoutFailure.clear();
@@ -304,6 +348,8 @@ void LightEngine::openOutput()
 
     ++openings;
     lit = false;
+    lastSentMs = -1;
+    openedWith = out->opening(settings);
 
     // Controllers that reset when the port opens need a moment before the
     // first frame. The event loop keeps running meanwhile, but switching the
@@ -320,6 +366,43 @@ void LightEngine::openOutput()
     wait.exec();
     --settleDepth;
     settling = false;
+
+    // Another output applied during the wait: it is opened instead (nothing
+    // has been sent to this one, so there is nothing to darken).
+    if (reapplyWanted && outputChanged()) {
+        closeOutput();
+        openOutput();
+    }
+    reapplyWanted = false;
+}
+
+bool LightEngine::outputChanged() const
+{
+    return outKind != settings.output || out->opening(settings) != openedWith;
+}
+
+void LightEngine::applyOutput()
+{
+    if (settling) {
+        reapplyWanted = true;
+        return;
+    }
+    // Off, asleep or without an open output, the next opening takes the
+    // settings as they are then.
+    if (!state.lightsOn || asleep || !out->isOpen() || !outputChanged())
+        return;
+    runTimer->stop();
+    if (settings.darkWhenOff)
+        sendDark();
+    closeOutput();
+    // As switching on does: the new strip fades in from black.
+    smoother.reset();
+    frameClock.invalidate();
+    openOutput();
+    if (!applyHeldSwitch())
+        return;
+    // A switching-off during the wait leaves this run to close the output.
+    runProducer(settings.workMode);
 }
 
 // After the wait that follows an opening: the lights take the state of the
@@ -338,6 +421,8 @@ bool LightEngine::applyHeldSwitch()
 
 void LightEngine::closeOutput()
 {
+    heldTimer->stop();
+    frameHeld = false;
     out->close();
 }
 

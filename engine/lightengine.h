@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 #include <array>
@@ -101,6 +102,11 @@ public:
     // Opens the output (with its settling wait) unless it is open, and closes it.
     void openOutput();
     void closeOutput();
+    // The Advanced tab applied: while the lights are on, another output, or
+    // another port, host or line than the open one takes over at once (the
+    // old one gets its dark frame first, with DarkWhenOff). Nothing of it
+    // changed reopens nothing.
+    void applyOutput();
 
     // The program ends: a last dark frame if the lights are on, then the
     // output closes.
@@ -138,7 +144,8 @@ signals:
     // Which of "On lumivex" and "Off lumivex" the tray menu offers.
     void actionsChanged(bool onEnabled, bool offEnabled);
     void modeChanged(int mode);
-    // The rate reached, in hertz, as text.
+    // The rate of the frames sent over the last second, in hertz, as text;
+    // empty while the lights are off.
     void rateChanged(const QString &text);
     // A preview picture, at the screen's size (the view scales it), with the
     // grid's step on it (0: none); the same picture again when nothing new was
@@ -150,11 +157,16 @@ signals:
 private:
     void runProducer(int mode);
     void sendFrame();
+    // Hands the finished colours to the output now, counting them when they left.
+    void sendColours();
+    // Whether the settings choose another output, or open the one in hand otherwise.
+    bool outputChanged() const;
     // Gamma and smoothing on the frame of colours, as the settings ask now.
     void finishFrame();
     // One frame with every LED black, at once (never faded), written out
     // before the caller closes the output.
     void sendDark();
+    // Tells the rate of the frames sent (the run's own time is no part of it).
     void updateRefreshRate(double elapsedMs);
     void scheduleNext();
     // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
@@ -190,6 +202,8 @@ private:
     Settings &settings;
     std::unique_ptr<LightOutput> out;
     int outKind = 0;
+    QVariantList openedWith;  // what the output's last opening took from the settings
+    bool reapplyWanted = false;  // Apply came during the wait after an opening
     QString layoutFailure;  // why the strip cannot be lit, before any output  // the settings' output it was made for
     RunControl::Lights state;
     bool viewShown = false;
@@ -203,6 +217,13 @@ private:
     QByteArray frameBytes;
     QByteArray smoothBytes;
     QElapsedTimer frameClock;
+    // The frames that left, for the rate, and the latest colours held back
+    // while an output's gap between frames has not passed.
+    RunControl::SentRate sentRate;
+    QElapsedTimer sendClock;
+    qint64 lastSentMs = -1;  // on sendClock
+    QTimer *heldTimer = nullptr;
+    bool frameHeld = false;
 
     // The one timer of the refresh loop. Every scheduling restarts it, so a
     // run started directly (switching on) replaces a pending one: only one

@@ -8,6 +8,11 @@ quint16 WledOutput::defaultPort() const
     return WledPackets::DefaultPort;
 }
 
+QVariantList WledOutput::configuration(const Settings &settings) const
+{
+    return {settings.wledTimeout};
+}
+
 void WledOutput::configure(const Settings &settings)
 {
     timeoutSeconds = qBound(WledPackets::MinTimeout, settings.wledTimeout, WledPackets::MaxTimeout);

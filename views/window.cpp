@@ -220,6 +220,8 @@ void Window::saveColorSettings()
 void Window::saveSettings()
 {
     store->saveAdvanced(settings);
+    // Another output, port, host or line takes over now, not at the next switching-on.
+    engine->applyOutput();
 }
 
 void Window::setSmoothing(int ms)

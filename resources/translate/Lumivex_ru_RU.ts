@@ -396,6 +396,10 @@
         <translation>Подключаться снова, когда контроллер вернётся</translation>
     </message>
     <message>
+        <source>A network output sends at most %1 frames per second; the latest colours go out at that rate.</source>
+        <translation>Сетевой выход отправляет не более %1 кадров в секунду; последние цвета уходят с этой частотой.</translation>
+    </message>
+    <message>
         <source>This line carries about %1 frames per second; frames that do not fit are dropped.</source>
         <translation>Эта линия передаёт около %1 кадров в секунду; не поместившиеся кадры отбрасываются.</translation>
     </message>

@@ -225,7 +225,8 @@ private slots:
                                                          "plug the device in or choose another port."));
         QVERIFY(p.onAction()->isEnabled());
         QVERIFY(!p.offAction()->isEnabled());
-        QVERIFY(!p.rate()->text().isEmpty());
+        // Nothing was sent: no rate.
+        QCOMPARE(p.rate()->text(), QString());
     }
 
     void framesFlowAndOneMoreAfterOff_data()

@@ -11,6 +11,7 @@
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
 #include "views/mainpanel.h"
+#include "views/messageline.h"
 #include "views/tray.h"
 
 #include <QCheckBox>
@@ -72,11 +73,16 @@ Window::Window()
     applyButton = new QPushButton(tr("Apply"));
     applyButton->setObjectName(QStringLiteral("applyButton"));
     advancedLayout->addWidget(applyButton);
+    auto *applyMessage = new MessageLine({AreaPanel::appliedText()});
+    applyMessageLabel = applyMessage;
+    applyMessageLabel->setObjectName(QStringLiteral("applyMessageLabel"));
+    advancedLayout->addWidget(applyMessageLabel);
     auto *versionLabel = new QLabel(QStringLiteral("%1 v.%2")
                                         .arg(tr("Lumivex ambient light"), QLatin1String(VersionString)));
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     advancedLayout->addWidget(versionLabel, 0, Qt::AlignCenter);
     advancedPage->setLayout(advancedLayout);
+    applyMessage->clearOnChange(advancedPage);
 
     // Area page
     areaPage = new QWidget;
@@ -112,6 +118,7 @@ Window::Window()
     area->show(settings);
     hardware->show(settings);
     showOutputControls();
+    showLayoutControls();
     engine->zoneRecalc();
 
     registerHotKeys();
@@ -134,6 +141,12 @@ Window::Window()
         connect(line, &QComboBox::currentIndexChanged, hardware, &HardwarePanel::showLineNote);
     connect(advanced->delaySpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
     connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
+    // The line's note comes and goes with them.
+    for (QComboBox *line : {hardware->baudRateComboBox, hardware->dataBitsComboBox, hardware->stopBitsComboBox,
+                            hardware->parityComboBox})
+        connect(line, &QComboBox::currentIndexChanged, this, [this] { fitToFields(); });
+    connect(advanced->delaySpinBox, &QSpinBox::valueChanged, this, [this] { fitToFields(); });
+    connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, this, [this] { fitToFields(); });
     connect(tray->trayIcon, &QSystemTrayIcon::activated, tray, &Tray::iconActivated);
     connect(store, &SettingsStore::problem, tray, &Tray::tellSettingsProblem);
 
@@ -220,6 +233,7 @@ void Window::saveColorSettings()
 void Window::saveSettings()
 {
     store->saveAdvanced(settings);
+    applyMessageLabel->setText(AreaPanel::appliedText());
 }
 
 void Window::setSmoothing(int ms)
@@ -248,6 +262,17 @@ void Window::zoneSaveSettings()
         tell();
     engine->zoneRecalc();
     hardware->showLineNote();
+    showLayoutControls();
+    area->tellApplied();
+}
+
+// The channel count drives the zone table only; along the edges the LEDs
+// are counted on the Area tab.
+void Window::showLayoutControls()
+{
+    advanced->channelsSpinBox->setEnabled(!settings.ledEdges);
+    advanced->channelsSpinBox->setToolTip(
+        settings.ledEdges ? tr("The LEDs along the edges are counted on the Area tab.") : QString());
 }
 
 // The serial line's fields matter only to the outputs on a serial port.
@@ -256,6 +281,19 @@ void Window::showOutputControls()
     const bool serial = settings.output == Choices::OutputSerial || settings.output == Choices::OutputAdalight;
     hardware->groupBox()->setEnabled(serial);
     hardware->showLineNote();
+    fitToFields();
+}
+
+void Window::fitToFields()
+{
+    // A size other than the last one given here is the user's (or the first one).
+    if (size() != fittedSize)
+        userSize = size();
+    // The fields' new needs, now rather than when the event loop next runs.
+    layout()->activate();
+    fittedSize = userSize.expandedTo(minimumSizeHint());
+    if (size() != fittedSize)
+        resize(fittedSize);
 }
 
 void Window::registerHotKeys()

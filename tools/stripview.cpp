@@ -163,7 +163,9 @@ std::vector<std::string> renderLines(const std::vector<unsigned char> &colours, 
     // Two cells a LED and the status after two blanks, when that fits.
     const bool oneLine = 2 * leds + 2 + text.size() <= width;
     const std::size_t cell = oneLine ? 2 : 1;
-    const std::size_t perRow = oneLine ? (leds > 0 ? leds : 1) : width;
+    // A row leaves the last column free: a terminal that wrote there waits to
+    // wrap, and clearing the line's rest would then clear that cell.
+    const std::size_t perRow = oneLine ? (leds > 0 ? leds : 1) : (width > 1 ? width - 1 : 1);
 
     std::vector<std::string> lines;
     std::string row;

@@ -101,8 +101,8 @@ Status statusOf(const FrameReader &reader, double rate);
 // For a terminal `columns` wide: the LEDs as blocks in their colours (24-bit
 // terminal colours), then the status. When everything fits in one line each
 // LED is two cells wide and the status follows on the same line; otherwise
-// each LED is one cell, the rows are at most `columns` cells, and the status
-// is a line of its own.
+// each LED is one cell in rows of `columns` - 1 cells, and the status is a
+// line of its own.
 std::vector<std::string> renderLines(const std::vector<unsigned char> &colours, const Status &status, int columns);
 
 // For a pipe or a file: one line of plain text, the status and the colours in

@@ -53,14 +53,20 @@ int MessageLine::heightForWidth(int width) const
     return tallest + m.top() + m.bottom() + 2 * margin();
 }
 
+// As wide as the longest message on one line, but no wider than about 60
+// characters, and as tall as the messages need there. The layouts ask
+// heightForWidth() for the width they give.
 QSize MessageLine::sizeHint() const
 {
-    const int w = QLabel::sizeHint().width();
+    int widest = 0;
+    for (const QString &text : messages + QStringList{this->text()})
+        widest = qMax(widest, fontMetrics().horizontalAdvance(text));
+    const QMargins m = contentsMargins();
+    const int w = qMin(widest, 60 * fontMetrics().averageCharWidth()) + m.left() + m.right() + 2 * margin();
     return QSize(w, heightForWidth(w));
 }
 
 QSize MessageLine::minimumSizeHint() const
 {
-    const int w = QLabel::minimumSizeHint().width();
-    return QSize(w, heightForWidth(w));
+    return QSize(qMin(sizeHint().width(), 10 * fontMetrics().averageCharWidth()), sizeHint().height());
 }

@@ -18,6 +18,8 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -73,14 +75,18 @@ Window::Window()
     applyButton = new QPushButton(tr("Apply"));
     applyButton->setObjectName(QStringLiteral("applyButton"));
     advancedLayout->addWidget(applyButton);
-    auto *applyMessage = new MessageLine({AreaPanel::appliedText()});
-    applyMessageLabel = applyMessage;
-    applyMessageLabel->setObjectName(QStringLiteral("applyMessageLabel"));
-    advancedLayout->addWidget(applyMessageLabel);
     auto *versionLabel = new QLabel(QStringLiteral("%1 v.%2")
                                         .arg(tr("Lumivex ambient light"), QLatin1String(VersionString)));
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
-    advancedLayout->addWidget(versionLabel, 0, Qt::AlignCenter);
+    // What "Apply" did is said at the left of the version's line, which is
+    // there anyway: the tab grows by nothing, and nothing on it moves.
+    auto *applyMessage = new MessageLine({AreaPanel::appliedText()});
+    applyMessageLabel = applyMessage;
+    applyMessageLabel->setObjectName(QStringLiteral("applyMessageLabel"));
+    auto *lastLine = new QGridLayout;
+    lastLine->addWidget(applyMessageLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    lastLine->addWidget(versionLabel, 0, 0, Qt::AlignCenter);
+    advancedLayout->addLayout(lastLine);
     advancedPage->setLayout(advancedLayout);
     applyMessage->clearOnChange(advancedPage);
 
@@ -289,8 +295,12 @@ void Window::fitToFields()
     // A size other than the last one given here is the user's (or the first one).
     if (size() != fittedSize)
         userSize = size();
-    // The fields' new needs, now rather than when the event loop next runs.
-    layout()->activate();
+    // The layouts take in the fields that came or went now, rather than
+    // when the event loop next runs (and grows the window behind our back).
+    // Each pass brings the news one layout further out: from the group box
+    // through the page, the tabs and the window, a few passes in all.
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     fittedSize = userSize.expandedTo(minimumSizeHint());
     if (size() != fittedSize)
         resize(fittedSize);

@@ -202,17 +202,18 @@ private slots:
         Bytes five;
         for (int k = 0; k < 5; ++k)
             five.insert(five.end(), {255, 0, 0});
-        // Too wide for 20 columns in one line: rows of 2, 2 and 1 cells of one blank.
+        // Too wide for 3 columns in one line: rows of 2, 2 and 1 cells of one
+        // blank, the last column left free.
         const QString cell = red + " ";
         QTest::newRow("rows as wide as the terminal")
-            << five << int(Plain) << 5 << 0 << 2
+            << five << int(Plain) << 5 << 0 << 3
             << QStringList{cell + cell + end, cell + cell + end, cell + end, " 25.00 fps  5 LEDs"};
-        // 300 LEDs on 80 columns: three rows of 80, one of 60.
+        // 300 LEDs on 80 columns: three rows of 79, one of 63.
         Bytes many;
         for (int k = 0; k < 300; ++k)
             many.insert(many.end(), {255, 0, 0});
         QStringList rows;
-        for (int n : {80, 80, 80, 60})
+        for (int n : {79, 79, 79, 63})
             rows << cell.repeated(n) + end;
         rows << QStringLiteral(" 25.00 fps  300 LEDs");
         QTest::newRow("300 LEDs") << many << int(Plain) << 300 << 0 << 80 << rows;

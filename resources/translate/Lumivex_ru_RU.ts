@@ -344,6 +344,14 @@
         <translation>Ничего не применено: ленте по краям нужен хотя бы 1 светодиод на одном из краёв.</translation>
     </message>
     <message>
+        <source>Applied.</source>
+        <translation>Применено.</translation>
+    </message>
+    <message>
+        <source>The LEDs along the edges are counted on the Area tab.</source>
+        <translation>Светодиоды вдоль краёв задаются на вкладке «Зоны».</translation>
+    </message>
+    <message>
         <source>Output</source>
         <translation>Вывод</translation>
     </message>

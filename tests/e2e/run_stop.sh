@@ -27,8 +27,7 @@ set +m
 E2E_PIDS+=($run)
 
 e2e_wait 120 lamp_grown "$raw" 4 0 5 || { tail -n 20 "$WORK/run.err" >&2; fail "no lit frames from scripts/run"; }
-display=$(sed -n 's/^Lumivex runs on display \(:[0-9]*\) .*/\1/p' "$WORK/run.err")
-[ -n "$display" ] || fail "scripts/run did not say its display"
+grep -q '^Lumivex runs on display :[0-9]* ' "$WORK/run.err" || fail "scripts/run did not say its display"
 dev=$(readlink -f "/dev/$port")
 program=
 for fd in /proc/[0-9]*/fd/*; do
@@ -37,6 +36,15 @@ for fd in /proc/[0-9]*/fd/*; do
     [ "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$LUMIVEX_BIN")" ] && program=$pid && break
 done
 [ -n "$program" ] || fail "no lumivex holds the strip"
+# The virtual display and the tray host: the processes whose output goes to
+# the script's runtime folder, which the program was given as its own.
+runtime=$(tr '\0' '\n' <"/proc/$program/environ" | sed -n 's/^XDG_RUNTIME_DIR=//p')
+[ -n "$runtime" ] || fail "no runtime folder in the program's environment"
+helpers=()
+for fd in /proc/[0-9]*/fd/2; do
+    case $(readlink "$fd" 2>/dev/null) in "$runtime"/*) pid=${fd#/proc/}; helpers+=("${pid%%/*}") ;; esac
+done
+[ ${#helpers[@]} -ge 1 ] || fail "no virtual display found for scripts/run"
 
 kill -INT -- -"$run"
 e2e_wait 30 bash -c "! kill -0 $run 2>/dev/null" || fail "scripts/run did not end after Ctrl+C"
@@ -47,5 +55,8 @@ grep -q "Quit on signal SIGTERM" "$WORK/run.err" || { tail -n 20 "$WORK/run.err"
 lamp_still "$raw" || fail "frames keep coming after the end"
 [ "$(lamp_frames "$raw" 4 | tail -n 1)" = "255 0 0 0" ] \
     || fail "the last frame is not dark: $(lamp_frames "$raw" 4 | tail -n 2 | tr '\n' '|')"
-xdpyinfo -display "$display" >/dev/null 2>&1 && fail "the virtual display $display is still there"
+for pid in "${helpers[@]}"; do
+    kill -0 "$pid" 2>/dev/null && fail "$(tr '\0' ' ' <"/proc/$pid/cmdline" | cut -c1-40) outlived scripts/run"
+done
+[ ! -e "$runtime" ] || fail "scripts/run left $runtime behind"
 echo PASS

@@ -139,8 +139,17 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
     }
 
+    // QCoreApplication::quit() is what "&Quit" calls; a session manager's
+    // "die" reaches the toolkit as the Quit event sent to the application.
+    void quitRequestEndsDespiteARefusingWindow_data()
+    {
+        QTest::addColumn<bool>("sessionDie");
+        QTest::newRow("quit()") << false;
+        QTest::newRow("session manager's die") << true;
+    }
     void quitRequestEndsDespiteARefusingWindow()
     {
+        QFETCH(bool, sessionDie);
         Refusing window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -148,7 +157,14 @@ private slots:
         bool aboutToQuit = false;
         QMetaObject::Connection seen =
             connect(qApp, &QCoreApplication::aboutToQuit, this, [&aboutToQuit] { aboutToQuit = true; });
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, qApp, [sessionDie] {
+            if (sessionDie) {
+                QEvent die(QEvent::Quit);
+                QCoreApplication::sendEvent(qApp, &die);
+            } else {
+                QCoreApplication::quit();
+            }
+        });
         // Without an end the loop would run on: this ends it with another code.
         QTimer guard;
         guard.setSingleShot(true);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 
 QuitSignals::QuitSignals(QCoreApplication *app)
@@ -18,6 +20,16 @@ QuitSignals::QuitSignals(QCoreApplication *app)
     }
     // However the loop ends, a signal from then on ends the process at once.
     connect(app, &QCoreApplication::aboutToQuit, this, [] { markEnding(); });
+    // The session manager would start the program again at the next login,
+    // in a folder of its own choice and so with another settings file,
+    // besides the start at login that the user set up.
+    if (auto *gui = qobject_cast<QGuiApplication *>(app)) {
+        const auto neverRestart = [](QSessionManager &manager) {
+            manager.setRestartHint(QSessionManager::RestartNever);
+        };
+        connect(gui, &QGuiApplication::commitDataRequest, this, neverRestart);
+        connect(gui, &QGuiApplication::saveStateRequest, this, neverRestart);
+    }
 }
 
 QuitSignals::~QuitSignals()

@@ -14,6 +14,10 @@
 //   program ends already ends the process at once, by the signal's default
 //   action. A SIGHUP ignored from the start (nohup) stays ignored.
 //
+// - The session manager's save before the end of a session: nothing is
+//   pending (every change is stored when made); the program asks not to be
+//   started again with the next session, as its own start at login does that.
+//
 // One object at a time; it lives until the event loop has returned.
 #ifndef LUMIVEX_QUITSIGNALS_H
 #define LUMIVEX_QUITSIGNALS_H

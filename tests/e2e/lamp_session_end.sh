@@ -2,7 +2,8 @@
 # The desktop session ends (logging out) while the lights are on and the
 # window is open: the session manager asks the program to save and then to
 # die, over XSMP, and the program ends as its "&Quit" does: the strip's last
-# frame dark, exit code 0. The session manager is a stand-in of the tests'
+# frame dark, exit code 0, and it asks not to be started again with the next
+# session (its start at login is the user's own). The session manager is a stand-in of the tests'
 # own (session_manager.c) speaking the real protocol through libSM.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/lamp.sh"
@@ -34,6 +35,8 @@ e2e_wait 20 bash -c "! kill -0 $LUMIVEX_PID" || fail "the program did not end wi
 wait "$LUMIVEX_PID"; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc at the end of the session, expected 0"
 grep -qx saved "$WORK/sm.log" || fail "the program did not answer the session manager's save"
+# Started at login by the user's own autostart, not again by the session.
+grep -qx "restart style 3" "$WORK/sm.log" || fail "the program did not ask not to be restarted: $(tr '\n' ' ' <"$WORK/sm.log")"
 lamp_still "$raw" || fail "frames keep coming after the end"
 [ "$(lamp_frames "$raw" 4 | tail -n 1)" = "255 0 0 0" ] \
     || fail "the last frame is not dark: $(lamp_frames "$raw" 4 | tail -n 2 | tr '\n' '|')"

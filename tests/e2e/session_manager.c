@@ -7,7 +7,9 @@
  * client that registers is told its id ("registered"). A line "end" on
  * standard input ends the session as at logging out: SaveYourself (shutdown,
  * no interaction) to every client, and Die to each once it has saved
- * ("saved", "die sent"). "closed" when a client has gone. */
+ * ("saved", "die sent"). "closed" when a client has gone; "restart style N"
+ * when a client tells how it is to be started again with the session
+ * (SmRestartStyleHint: 0 if running, 1 anyway, 2 immediately, 3 never). */
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <poll.h>
@@ -90,8 +92,15 @@ static void setProperties(SmsConn c, SmPointer data, int count, SmProp **props)
 {
     (void)c;
     (void)data;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        /* How the client wants to be started again with the session. */
+        if (strcmp(props[i]->name, SmRestartStyleHint) == 0 && props[i]->num_vals == 1
+            && props[i]->vals[0].length >= 1) {
+            printf("restart style %d\n", *(unsigned char *)props[i]->vals[0].value);
+            fflush(stdout);
+        }
         SmFreeProperty(props[i]);
+    }
     free(props);
 }
 

@@ -64,9 +64,17 @@ QString helpText()
         "Settings are kept in settings.ini in the folder Lumivex is started from (the\n"
         "menu entry starts it in ~/.config/lumivex). It runs on the desktop named by\n"
         "DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), which needs a system tray.\n"
-        "A running Lumivex is driven over the session bus: service\n"
-        "io.github.lumivex.Lumivex, object /io/github/lumivex/Lumivex, methods Toggle,\n"
-        "SwitchOn, SwitchOff and NextMode, properties State and Mode.\n");
+        "\n"
+        "A running Lumivex is driven over the session bus: service and interface\n"
+        "io.github.lumivex.Lumivex, object /io/github/lumivex/Lumivex.\n"
+        "  methods     Toggle, SwitchOn, SwitchOff, NextMode (answered at once)\n"
+        "  properties  State      s, read: \"off\", \"on\" or \"error\"\n"
+        "              Mode       s, read: \"lumivex\", \"backlight\" or \"mood-lamp\"\n"
+        "              Smoothing  i, read-write: the colours' settling time, 0 to 2000 ms\n"
+        "              BlackBars  b, read-write: zones and LEDs inside a film's black bars\n"
+        "A value of another type or out of range is refused (InvalidArgs). For example:\n"
+        "  busctl --user set-property io.github.lumivex.Lumivex /io/github/lumivex/Lumivex \\\n"
+        "      io.github.lumivex.Lumivex Smoothing i 600\n");
 }
 
 QString versionText()

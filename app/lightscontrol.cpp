@@ -1,6 +1,8 @@
 #include "app/lightscontrol.h"
 
+#include "app/busexport.h"
 #include "engine/lightengine.h"
+#include "settings/settingstable.h"
 #include "views/window.h"
 
 #include <QDBusConnection>
@@ -58,13 +60,33 @@ bool LightsControl::publish()
     // Asks for the name without queueing: a second instance simply does not get it.
     if (!bus.registerService(ServiceName))
         return false;
-    if (!bus.registerObject(ObjectPath, this,
-                            QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAllProperties)) {
+    // Answered by the program itself, so that a wrong value is refused
+    // instead of converted and a call never waits for the lights.
+    auto *exported = new BusExport(this, InterfaceName, &LightsControl::refusal, this);
+    if (!bus.registerVirtualObject(ObjectPath, exported)) {
+        delete exported;
         bus.unregisterService(ServiceName);
         return false;
     }
     published = true;
     return true;
+}
+
+QString LightsControl::refusal(const QString &property, const QVariant &value)
+{
+    const int at = LightsControl::staticMetaObject.indexOfProperty(property.toUtf8().constData());
+    if (at < 0)
+        return QStringLiteral("No property %1").arg(property);
+    const QString why = BusExport::typeRefusal(property, LightsControl::staticMetaObject.property(at).metaType(), value);
+    if (!why.isEmpty())
+        return why;
+    if (property == QLatin1String("Smoothing")) {
+        const SettingsTable::Entry &e = SettingsTable::entry(SettingsTable::Smoothing);
+        const int ms = value.toInt();
+        if (ms < e.low || ms > e.high)
+            return QStringLiteral("Smoothing takes %1 to %2 ms, not %3").arg(e.low).arg(e.high).arg(ms);
+    }
+    return QString();
 }
 
 void LightsControl::Toggle()
@@ -125,7 +147,8 @@ bool LightsControl::blackBars() const
 
 void LightsControl::setSmoothing(int ms)
 {
-    // Out of range is brought to the nearer end, as the slider would.
+    // The bus refuses a value out of range (refusal()); any other caller is
+    // kept inside it as the slider would.
     if (window)
         window->setSmoothing(qBound(0, ms, 2000));
 }

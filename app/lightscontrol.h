@@ -12,7 +12,10 @@
 //                 Smoothing (i, read-write): the colours' settling time in ms, 0..2000
 //                 BlackBars (b, read-write): zones and LEDs inside a film's black bars
 //   org.freedesktop.DBus.Properties.PropertiesChanged when any of them changes.
-//   The two read-write ones are stored as the window's controls store them.
+//   The two read-write ones are stored as the window's controls store them;
+//   a value of another type or out of range gets
+//   org.freedesktop.DBus.Error.InvalidArgs and changes nothing.
+//   The methods are answered at once; the lights follow (app/busexport.h).
 //
 // Only one process owns the name: a second instance runs without it.
 #ifndef LUMIVEX_LIGHTSCONTROL_H
@@ -53,6 +56,11 @@ public:
     // nothing on the bus, when there is no bus or the name is taken.
     bool publish();
     bool isPublished() const { return published; }
+
+    // Why a value set over the bus is refused: it came with another D-Bus
+    // type than the property's, or lies outside its range. Empty when it is
+    // taken.
+    static QString refusal(const QString &property, const QVariant &value);
 
     QString state() const { return stateText; }
     QString mode() const { return modeText; }

@@ -3,6 +3,8 @@
 #include "app/commandline.h"
 #include "app/lamplife.h"
 #include "app/lightscontrol.h"
+#include "app/quitsignals.h"
+#include "app/singleinstance.h"
 #include "common/debugline.h"
 #include "views/window.h"
 
@@ -10,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTranslator>
 
@@ -103,6 +106,27 @@ int run(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // Signals and the toolkit's quit requests end the run as "&Quit" does.
+    QuitSignals quitSignals(&app);
+
+    // One Lumivex per user and display: a later start shows the running
+    // one's window instead of a second icon.
+    const QString displayKey = SingleInstance::displayKey(QGuiApplication::platformName(), display,
+                                                          qgetenv("WAYLAND_DISPLAY"));
+    SingleInstance instance(displayKey, QDBusConnection::sessionBus(),
+                            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    switch (instance.claim()) {
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::Shown:
+        std::fprintf(stderr, "lumivex: Lumivex already runs on this desktop (%s); its window is shown.\n",
+                     displayKey.toLocal8Bit().constData());
+        return 0;
+    case SingleInstance::Outcome::NoAnswer:
+        std::fprintf(stderr, "lumivex: Lumivex already runs on this desktop (%s) but did not answer: %s\n",
+                     displayKey.toLocal8Bit().constData(), instance.problem().toLocal8Bit().constData());
+        return 1;
+    }
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         std::fprintf(stderr, "lumivex: no system tray. %s\n", trayHelp().toLocal8Bit().constData());
@@ -119,6 +143,11 @@ int run(int argc, char **argv)
     installTranslation(app, QLocale::system().name());
 
     Window window;
+    QObject::connect(&instance, &SingleInstance::showRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     // Scripts drive the engine over the session bus as the tray and the hot
     // keys do. Without a session bus, or with the name held by another
     // instance, the program runs on without the interface, as it runs

@@ -238,17 +238,25 @@ QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, do
     return done;
 }
 
-bool Light::send(const QVector<ColorMath::Rgb> &colours)
+bool Light::send(const QVector<ColorMath::Rgb> &colours, qint64 nowMs)
 {
+    frameHeld = false;
     lastLength = int(colours.size());
     if (!out->send(colours))
         return false;
     isLit = true;
+    // Only what left counts, for the rate and for the output's gap.
+    if (out->frameLeft()) {
+        lastSentMs = nowMs;
+        rate.sent(nowMs);
+    }
     return true;
 }
 
-void Light::sendDark(const LightSettings &s, int flushMs)
+void Light::sendDark(const LightSettings &s, int flushMs, qint64 nowMs)
 {
+    // The dark frame replaces whatever was held back, and is never held itself.
+    frameHeld = false;
     // A strip that got nothing since the opening (the picture was never to
     // be had) still shows what it showed: nothing of ours to darken.
     if (!out || !out->isOpen() || !isLit)
@@ -262,6 +270,7 @@ void Light::sendDark(const LightSettings &s, int flushMs)
     // dropped behind it.
     out->flush(flushMs);
     out->send(black);
+    lastSentMs = nowMs;
     out->flush(flushMs);
     smoother.reset();
 }

@@ -17,6 +17,7 @@
 #include "engine/blackbars.h"
 #include "engine/colormath.h"
 #include "engine/gamma.h"
+#include "engine/runcontrol.h"
 #include "engine/smoothing.h"
 #include "zones/ledlayout.h"
 #include "zones/screenspan.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QRect>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 #include <functional>
@@ -102,11 +104,13 @@ public:
                                            const LightSettings &s);
     // Gamma, then smoothing towards the colours over the time since its last frame.
     QVector<ColorMath::Rgb> finish(const QVector<ColorMath::Rgb> &colours, double gamma, int smoothingMs);
-    // Hands the colours to the output. False when it is not open: the frame is dropped.
-    bool send(const QVector<ColorMath::Rgb> &colours);
+    // Hands the colours to the output. False when it is not open: the frame
+    // is dropped. A frame that left is counted at `nowMs` for the rate and
+    // the output's gap.
+    bool send(const QVector<ColorMath::Rgb> &colours, qint64 nowMs);
     // One frame of black, at once (never faded), written out; none for a
     // strip that got nothing since its output opened.
-    void sendDark(const LightSettings &s, int flushMs);
+    void sendDark(const LightSettings &s, int flushMs, qint64 nowMs);
     // Fades in from black with the next frame.
     void restartSmoothing();
 
@@ -119,6 +123,16 @@ public:
     QString reason() const;
     void setTrouble(Trouble t, const QString &reason = QString());
     void clearTrouble() { setTrouble(Trouble::None); }
+
+    // The frames that left, for the rate; the last one's time (-1: none
+    // since the opening), and the latest colours held back while the
+    // output's gap between frames has not passed.
+    RunControl::SentRate rate;
+    qint64 lastSentMs = -1;
+    bool frameHeld = false;
+    QVector<ColorMath::Rgb> held;
+    // What the output's last opening took from the settings.
+    QVariantList openedWith;
 
     // The port it waits for after its controller went away; empty when it waits for none.
     QString waitPort;

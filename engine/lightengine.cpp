@@ -33,6 +33,12 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     runTimer = new QTimer(this);
     runTimer->setSingleShot(true);
     connect(runTimer, &QTimer::timeout, this, [this] { runProducer(scheduledMode); });
+    // The latest colours held back by an output's gap go once it has passed.
+    heldTimer = new QTimer(this);
+    heldTimer->setSingleShot(true);
+    heldTimer->setTimerType(Qt::PreciseTimer);
+    connect(heldTimer, &QTimer::timeout, this, &LightEngine::sendHeld);
+    sendClock.start();
     capture = ScreenCapture::createDefault();
 
     // Quitting while the lights are on leaves them dark, not showing the last frame.
@@ -81,7 +87,7 @@ void LightEngine::syncLights()
     for (auto &old : lightList) {
         if (!old)
             continue;
-        old->sendDark(LightSettings(), DarkFlushMs);
+        old->sendDark(LightSettings(), DarkFlushMs, sendClock.elapsed());
         old->output()->close();
     }
     lightList = std::move(next);
@@ -265,6 +271,12 @@ void LightEngine::applyLights(const Lights &next)
     state.onActionEnabled = next.onActionEnabled;
     state.offActionEnabled = next.offActionEnabled;
     emit actionsChanged(next.onActionEnabled, next.offActionEnabled);
+    // Off, the rate is no more; on again, it starts afresh.
+    if (state.lightsOn && !next.lightsOn) {
+        for (auto &l : lightList)
+            l->rate.reset();
+        emit rateChanged(QString());
+    }
     state.lightsOn = next.lightsOn;
     noteStates();
 }
@@ -363,18 +375,60 @@ void LightEngine::sendDark()
 {
     for (auto &l : lightList) {
         const LightSettings *ls = settingsOf(*l);
-        l->sendDark(ls ? *ls : LightSettings(), DarkFlushMs);
+        l->sendDark(ls ? *ls : LightSettings(), DarkFlushMs, sendClock.elapsed());
     }
 }
 
 void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours)
 {
     const QVector<ColorMath::Rgb> finished = light.finish(colours, s.gamma, settings.smoothing);
+    // An output that takes frames no closer together than its gap gets the
+    // latest colours once the gap has passed, never a frame in between: the
+    // last state always reaches the device.
+    const int gap = light.output()->frameGapMs();
+    if (gap > 0 && light.lastSentMs >= 0 && light.output()->isOpen()) {
+        const qint64 wait = light.lastSentMs + gap - sendClock.elapsed();
+        if (wait > 0) {
+            light.held = finished;
+            light.frameHeld = true;
+            if (!heldTimer->isActive() || heldTimer->remainingTime() > wait)
+                heldTimer->start(int(wait));
+            return;
+        }
+    }
+    sendColours(light, finished);
+}
+
+void LightEngine::sendColours(Light &light, const QVector<ColorMath::Rgb> &colours)
+{
     // A failed write closes the output and stops the light through its lost().
-    if (light.send(finished))
+    if (light.send(colours, sendClock.elapsed()))
         return;
     // The frame is dropped and the light stops, with the error picture if the lights were on.
     lightFailed(light, false);
+}
+
+void LightEngine::sendHeld()
+{
+    qint64 next = -1;
+    for (std::size_t i = 0; i < lightList.size(); ++i) {
+        Light &l = *lightList[i];
+        if (!l.frameHeld)
+            continue;
+        if (!state.lightsOn || paused() || !l.output()->isOpen()) {
+            l.frameHeld = false;
+            continue;
+        }
+        const qint64 wait = l.lastSentMs + l.output()->frameGapMs() - sendClock.elapsed();
+        if (wait <= 0) {
+            const QVector<ColorMath::Rgb> colours = l.held;
+            sendColours(l, colours);
+        } else if (next < 0 || wait < next) {
+            next = wait;
+        }
+    }
+    if (next >= 0)
+        heldTimer->start(int(next));
 }
 
 void LightEngine::lightFailed(Light &light, bool lost)
@@ -397,9 +451,12 @@ void LightEngine::lightFailed(Light &light, bool lost)
     noteStates();
 }
 
-void LightEngine::updateRefreshRate(double elapsedMs)
+void LightEngine::updateRefreshRate()
 {
-    emit rateChanged(rateText(elapsedMs, settings.delay));
+    Light *shown = lightOf(previewNumber);
+    if (!shown)
+        shown = lightOf(1);
+    emit rateChanged(state.lightsOn ? shown->rate.text(sendClock.elapsed()) : QString());
 }
 
 void LightEngine::scheduleNext()
@@ -427,6 +484,7 @@ void LightEngine::scheduleNext()
 void LightEngine::openOutput()
 {
     syncLights();
+    reapplyWanted = false;
     bool failed = false;
     int settleMs = -1;
     for (auto &l : lightList) {
@@ -435,7 +493,7 @@ void LightEngine::openOutput()
             continue;
         if (!ls->enabled) {
             // A light switched off in the settings: dark, and its port free for another.
-            l->sendDark(*ls, DarkFlushMs);
+            l->sendDark(*ls, DarkFlushMs, sendClock.elapsed());
             l->output()->close();
             l->clearTrouble();
             continue;
@@ -471,6 +529,8 @@ void LightEngine::openOutput()
         l->clearTrouble();
         l->opened();
         l->settleClock.invalidate();
+        l->lastSentMs = -1;
+        l->openedWith = l->output()->opening(*ls);
         ++openings;
         settleMs = qMax(settleMs, l->output()->settleMs());
     }
@@ -498,6 +558,69 @@ void LightEngine::openOutput()
     wait.exec();
     --settleDepth;
     settling = false;
+
+    // Another output applied during the wait: it is opened instead (nothing
+    // has been sent to this one, so there is nothing to darken).
+    if (reapplyWanted) {
+        bool changed = false;
+        for (auto &l : lightList) {
+            if (l->output()->isOpen() && outputChanged(*l)) {
+                l->output()->close();
+                changed = true;
+            }
+        }
+        if (changed)
+            openOutput();
+    }
+    reapplyWanted = false;
+}
+
+bool LightEngine::outputChanged(const Light &light) const
+{
+    const LightSettings *ls = settingsOf(light);
+    if (!ls)
+        return false;
+    return !ls->enabled || light.outputKind() != ls->output || light.output()->opening(*ls) != light.openedWith;
+}
+
+void LightEngine::applyOutput()
+{
+    if (settling) {
+        reapplyWanted = true;
+        return;
+    }
+    // Off or asleep, the next opening takes the settings as they are then.
+    if (!state.lightsOn || asleep)
+        return;
+    syncLights();
+    bool changed = false;
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls)
+            continue;
+        if (l->output()->isOpen()) {
+            if (!outputChanged(*l))
+                continue;
+            if (settings.darkWhenOff)
+                l->sendDark(*ls, DarkFlushMs, sendClock.elapsed());
+            l->frameHeld = false;
+            l->output()->close();
+        } else if (!ls->enabled || l->trouble() == Light::Trouble::Screen) {
+            continue;
+        }
+        // As switching on does: the new strip fades in from black.
+        l->restartSmoothing();
+        l->clearTrouble();
+        changed = true;
+    }
+    if (!changed)
+        return;
+    runTimer->stop();
+    openOutput();
+    if (!applyHeldSwitch())
+        return;
+    // A switching-off during the wait leaves this run to close the outputs.
+    runProducer(settings.workMode);
 }
 
 // After the wait that follows an opening: the lights take the state of the
@@ -516,8 +639,11 @@ bool LightEngine::applyHeldSwitch()
 
 void LightEngine::closeOutput()
 {
-    for (auto &l : lightList)
+    heldTimer->stop();
+    for (auto &l : lightList) {
+        l->frameHeld = false;
         l->output()->close();
+    }
 }
 
 // The output has already closed itself. Stop the light as a frame that finds

@@ -111,9 +111,16 @@ public:
     // The view's window in the coordinates of the screen at `screenGeometry`.
     QRect ownArea(const QRect &screenGeometry) const;
 
-    // Opens the output (with its settling wait) unless it is open, and closes it.
+    // Opens every enabled light's output (with one settling wait) unless it
+    // is open, and closes them all.
     void openOutput();
     void closeOutput();
+    // The Advanced tab applied: while the lights are on, a light with
+    // another output, or another port, host or line than its open one, takes
+    // it over at once (the old one gets its dark frame first, with
+    // DarkWhenOff); a light added, enabled or failed is opened. Nothing of it
+    // changed reopens nothing.
+    void applyOutput();
 
     // The program ends: a last dark frame if the lights are on, then the
     // output closes.
@@ -154,7 +161,8 @@ signals:
     // Which of "On lumivex" and "Off lumivex" the tray menu offers.
     void actionsChanged(bool onEnabled, bool offEnabled);
     void modeChanged(int mode);
-    // The rate reached, in hertz, as text.
+    // The rate of the frames the preview's light sent over the last second,
+    // in hertz, as text; empty while the lights are off.
     void rateChanged(const QString &text);
     // A preview picture, at the screen's size (the view scales it), with the
     // grid's step on it (0: none); the same picture again when nothing new was
@@ -179,11 +187,19 @@ private:
     // whose screens are gone are put in trouble (or out of it) here.
     bool ready(Light &light, const QVector<ScreenSpan::Screen> &screens);
     void setTrouble(Light &light, Light::Trouble trouble, const QString &reason = QString());
-    // A light's frame, finished and sent; its failure handled.
+    // A light's frame, finished and sent, or held back until its output's
+    // gap between frames has passed; its failure handled.
     void sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours);
+    // Hands finished colours to the light's output now.
+    void sendColours(Light &light, const QVector<ColorMath::Rgb> &colours);
+    // The held frames whose gap has passed go; the timer waits for the next.
+    void sendHeld();
+    // Whether the settings choose another output for the light, or open the one in hand otherwise.
+    bool outputChanged(const Light &light) const;
     // The dark frame to every light, each in its own format.
     void sendDark();
-    void updateRefreshRate(double elapsedMs);
+    // Tells the rate of the frames sent (the run's own time is no part of it).
+    void updateRefreshRate();
     void scheduleNext();
     // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
     // and the grid goes on it.
@@ -193,7 +209,7 @@ private:
     ColorMath::Sliders colourSliders() const;
     // The preview's picture of the light's span from its screens' pictures.
     void composePreview(const Light &light);
-    void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
+    void plainColourRun(ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
     void applyLights(const RunControl::Lights &next);
     bool applyHeldSwitch();
@@ -226,6 +242,11 @@ private:
     // chain of runs ever exists.
     QTimer *runTimer = nullptr;
     int scheduledMode = -1;  // producer the pending run calls
+    // The clock of the frames sent, and the one timer of the frames held
+    // back by their outputs' gaps.
+    QElapsedTimer sendClock;
+    QTimer *heldTimer = nullptr;
+    bool reapplyWanted = false;  // Apply came during the wait after an opening
 
     // The wait after an opening, when the devices settle: switches that come
     // meanwhile only set `lightsWanted`, and the last one is applied when the

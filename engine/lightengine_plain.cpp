@@ -7,21 +7,17 @@
 
 void LightEngine::backLight()
 {
-    QElapsedTimer stopwatch;
-    stopwatch.start();
-    plainColourRun(stopwatch, {settings.red, settings.green, settings.blue});
+    plainColourRun({settings.red, settings.green, settings.blue});
 }
 
 void LightEngine::moodLamp()
 {
-    QElapsedTimer stopwatch;
-    stopwatch.start();
     mood.advance(randomBelow);
-    plainColourRun(stopwatch, mood.colour());
+    plainColourRun(mood.colour());
 }
 
 // The rest of a backlight or mood-lamp run, once its base colour is known.
-void LightEngine::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base)
+void LightEngine::plainColourRun(ColorMath::Rgb base)
 {
     const ColorMath::Rgb out = ColorMath::correctPlain(base, colourSliders());
 
@@ -40,7 +36,7 @@ void LightEngine::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb 
     if (state.lightsOn && !anyRunning())
         applyLights(RunControl::portLost(lights()));
     noteStates();
-    updateRefreshRate(double(stopwatch.elapsed()));
+    updateRefreshRate();
     if (viewShown)
         showSwatch(out);
     scheduleNext();

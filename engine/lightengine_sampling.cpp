@@ -56,7 +56,7 @@ bool LightEngine::ready(Light &light, const QVector<ScreenSpan::Screen> &screens
     if (!span.ok()) {
         // Its screen is gone: dark until it returns, the other lights going on.
         if (light.trouble() != Light::Trouble::Screen || light.reason() != span.reason) {
-            light.sendDark(*ls, DarkFlushMs);
+            light.sendDark(*ls, DarkFlushMs, sendClock.elapsed());
             if (light.trouble() == Light::Trouble::None || light.trouble() == Light::Trouble::Screen)
                 setTrouble(light, Light::Trouble::Screen, span.reason);
             updateTray();
@@ -77,9 +77,6 @@ bool LightEngine::ready(Light &light, const QVector<ScreenSpan::Screen> &screens
 
 void LightEngine::shootScreen()
 {
-    QElapsedTimer stopwatch;
-    stopwatch.start();
-
     syncLights();
     const QVector<ScreenSpan::Screen> screens = ScreenSpan::desktopScreens();
     if (sources.size() < std::size_t(screens.size()))
@@ -229,7 +226,7 @@ void LightEngine::shootScreen()
         return;
     }
 
-    updateRefreshRate(double(stopwatch.elapsed()));
+    updateRefreshRate();
     if (shownLight)
         updatePreview(whole);
     scheduleNext();

@@ -53,11 +53,35 @@ int nextMode(int index, int count)
     return index == count - 1 ? 0 : index + 1;
 }
 
-QString rateText(double elapsedMs, int delayMs)
+void SentRate::sent(qint64 ms)
 {
-    const double period = (elapsedMs + delayMs) / 1000.0;
-    const double rate = period == 0.0 ? 0.0 : 1.0 / period;
-    return QString::number(rate, 'f', 4);
+    times.push_back(ms);
+}
+
+double SentRate::perSecond(qint64 nowMs)
+{
+    // What left before the last second goes, except its newest frame.
+    while (times.size() > 1 && times[1] <= nowMs - WindowMs)
+        times.pop_front();
+    // That one counts only when the second itself holds fewer than two.
+    std::size_t first = 0;
+    if (times.size() > 2 && times.front() <= nowMs - WindowMs)
+        first = 1;
+    const std::size_t frames = times.size() - first;
+    // Frames left before, none for a second: nothing goes (a stalled line).
+    if (!times.empty() && times.back() <= nowMs - WindowMs)
+        return 0.0;
+    if (frames < 2)
+        return -1.0;
+    // Two frames within the same millisecond still make a rate.
+    const qint64 span = qMax<qint64>(1, times.back() - times[first]);
+    return double(frames - 1) * 1000.0 / double(span);
+}
+
+QString SentRate::text(qint64 nowMs)
+{
+    const double rate = perSecond(nowMs);
+    return rate < 0 ? QString() : QString::number(rate, 'f', 1);
 }
 
 } // namespace RunControl

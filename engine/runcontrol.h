@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <deque>
+
 namespace RunControl {
 
 // Pictures of the tray icon.
@@ -45,9 +47,28 @@ bool hasProducer(int mode);
 // The mode after `index` in a combo of `count` items: 0, 1, 2, 0, ...; no current item gives 0.
 int nextMode(int index, int count);
 
-// The rate the loop reaches, in hertz, with four decimals: a run of 2 ms with
-// a delay of 40 ms gives "23.8095".
-QString rateText(double elapsedMs, int delayMs);
+// The rate of the frames that actually left, for the Advanced tab: the
+// frames of the last second, timed from the first of them to the last (a
+// refresh slower than that takes the newest frame before the second as well).
+// Frames dropped or held back are not told, so they do not count.
+class SentRate
+{
+public:
+    static constexpr qint64 WindowMs = 1000;
+
+    // A frame left at `ms` (a monotonic clock, never going back).
+    void sent(qint64 ms);
+    // The lights went off: no rate until frames leave again.
+    void reset() { times.clear(); }
+    // Frames per second at `nowMs`: 0 when none left for a second; negative
+    // while fewer than two frames tell one.
+    double perSecond(qint64 nowMs);
+    // The same with one decimal ("25.0"); empty without a rate.
+    QString text(qint64 nowMs);
+
+private:
+    std::deque<qint64> times;
+};
 
 } // namespace RunControl
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 struct LightSettings;
@@ -28,6 +29,10 @@ public:
     // output stays as it is.
     virtual bool open(const LightSettings &settings) = 0;
     virtual bool isOpen() const = 0;
+    // What an opening takes from `settings` (the device, its address, its
+    // line, the colour order): two openings with equal lists reach the same
+    // device the same way.
+    virtual QVariantList opening(const LightSettings &settings) const = 0;
     virtual void close() = 0;
 
     // How long the device needs after opening before the first frame makes
@@ -35,9 +40,18 @@ public:
     // that long, handling switches meanwhile.
     virtual int settleMs() const = 0;
 
+    // The least time between two frames the device is sent, in ms (0: as
+    // often as the refresh asks). The engine holds back what would come
+    // sooner and sends the latest colours once the time has passed.
+    virtual int frameGapMs() const { return 0; }
+
     // Builds the frame of `colours` and sends it. False when the output is
     // not open: the frame is dropped.
     virtual bool send(const QVector<ColorMath::Rgb> &colours) = 0;
+    // Whether the frame of the last send() left for the device: a line still
+    // busy with the one before drops it, a network output drops frames
+    // while its host is looked up or its network is down.
+    virtual bool frameLeft() const { return true; }
 
     // Waits until what was sent has left the program, `timeoutMs` at most:
     // the last frame before quitting. Outputs that send at once need not wait.

@@ -4,6 +4,7 @@
 #include "outputs/ddpoutput.h"
 #include "outputs/e131output.h"
 #include "outputs/serialoutput.h"
+#include "outputs/udpoutput.h"
 #include "outputs/wledoutput.h"
 #include "settings/choices.h"
 
@@ -29,6 +30,11 @@ std::unique_ptr<LightOutput> create(int output)
 bool usesSerialPort(int output)
 {
     return output != Choices::OutputWled && output != Choices::OutputDdp && output != Choices::OutputE131;
+}
+
+int maxFramesPerSecond(int output)
+{
+    return usesSerialPort(output) ? 0 : UdpOutput::MaxFramesPerSecond;
 }
 
 } // namespace OutputFactory

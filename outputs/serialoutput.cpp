@@ -35,6 +35,11 @@ bool SerialOutput::isOpen() const
     return serialPort->isOpen();
 }
 
+QVariantList SerialOutput::opening(const LightSettings &s) const
+{
+    return {s.currentPort, s.baudRate, s.dataBits, s.stopBits, s.parity, s.flowControl, s.dtr, s.rts, s.colorOrder};
+}
+
 bool SerialOutput::open(const LightSettings &settings)
 {
     if (serialPort->isOpen())
@@ -124,7 +129,7 @@ bool SerialOutput::write(const QByteArray &bytes)
         return false;
     // A failed write closes the port and stops the lights through lost().
     const QByteArray copy(bytes);
-    serialPort->write(copy);
+    left = serialPort->write(copy) > 0;
     return true;
 }
 

@@ -26,9 +26,11 @@ public:
 
     bool open(const LightSettings &settings) override;
     bool isOpen() const override;
+    QVariantList opening(const LightSettings &settings) const override;
     void close() override;
     int settleMs() const override { return SettleMs; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;
+    bool frameLeft() const override { return left; }
     // Waits for the port and the system to pass the frame on to the line.
     void flush(int timeoutMs) override;
     QByteArray lastFrame() const override { return frame; }
@@ -57,6 +59,7 @@ private:
     // Read at every opening.
     ColorOrder::Order order = ColorOrder::RGB;
     QString failureText;
+    bool left = false;
 };
 
 #endif

@@ -32,14 +32,26 @@ UdpOutput::~UdpOutput()
         QHostInfo::abortHostLookup(lookupId);
 }
 
+namespace {
+quint16 portOf(const LightSettings &settings, quint16 fallback)
+{
+    return settings.outputPort > 0 && settings.outputPort <= 65535 ? quint16(settings.outputPort) : fallback;
+}
+} // namespace
+
+QVariantList UdpOutput::opening(const LightSettings &settings) const
+{
+    return QVariantList{settings.outputHost.trimmed(), portOf(settings, defaultPort()), settings.colorOrder}
+        + configuration(settings);
+}
+
 bool UdpOutput::open(const LightSettings &settings)
 {
     if (opened)
         return true;
     order = ColorOrder::at(settings.colorOrder);
     configure(settings);
-    port = settings.outputPort > 0 && settings.outputPort <= 65535 ? quint16(settings.outputPort)
-                                                                   : defaultPort();
+    port = portOf(settings, defaultPort());
     hostName = settings.outputHost.trimmed();
     address.clear();
     sendFailing = false;
@@ -128,6 +140,7 @@ bool UdpOutput::send(const QVector<ColorMath::Rgb> &colours)
         ColorOrder::put(order, colours[i].r, colours[i].g, colours[i].b, at);
     build(triplets, datagrams);
 
+    left = false;
     for (int i = 0; i < datagrams.size(); ++i) {
         const QHostAddress to = destination(i);
         if (to.isNull())
@@ -138,8 +151,10 @@ bool UdpOutput::send(const QVector<ColorMath::Rgb> &colours)
         // this one may go at once.
         if (sent != d.size() && refused(socket->error()))
             sent = socket->writeDatagram(d.constData(), d.size(), to, port);
-        if (sent == d.size())
+        if (sent == d.size()) {
             sendFailing = false;
+            left = true;
+        }
         else if (!refused(socket->error()))
             reportSendFailure(to, socket->errorString());
     }

@@ -27,14 +27,21 @@ class UdpOutput : public LightOutput
     Q_OBJECT
 
 public:
+    // A controller on the network is sent at most this many frames a second:
+    // more only floods it and the network.
+    static constexpr int MaxFramesPerSecond = 100;
+
     explicit UdpOutput(QObject *parent = nullptr);
     ~UdpOutput() override;
 
     bool open(const LightSettings &settings) override;
     bool isOpen() const override { return opened; }
+    QVariantList opening(const LightSettings &settings) const override;
     void close() override;
     int settleMs() const override { return 0; }
+    int frameGapMs() const override { return 1000 / MaxFramesPerSecond; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;
+    bool frameLeft() const override { return left; }
     // All datagrams of the last frame, one after the other.
     QByteArray lastFrame() const override;
     QString failure() const override { return failureText; }
@@ -52,6 +59,12 @@ protected:
     virtual quint16 defaultPort() const = 0;
     // Takes the protocol's own settings at opening.
     virtual void configure(const LightSettings &settings) = 0;
+    // What configure() takes, for opening().
+    virtual QVariantList configuration(const LightSettings &settings) const
+    {
+        Q_UNUSED(settings);
+        return {};
+    }
     // Fills `datagrams` with the frame of `triplets` (three bytes per LED, in
     // the strip's colour order).
     virtual void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) = 0;
@@ -77,6 +90,7 @@ private:
     QByteArray triplets;
     QVector<QByteArray> datagrams;
     QString failureText;
+    bool left = false;
 };
 
 #endif

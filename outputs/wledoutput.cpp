@@ -8,6 +8,11 @@ quint16 WledOutput::defaultPort() const
     return WledPackets::DefaultPort;
 }
 
+QVariantList WledOutput::configuration(const LightSettings &settings) const
+{
+    return {settings.wledTimeout};
+}
+
 void WledOutput::configure(const LightSettings &settings)
 {
     timeoutSeconds = qBound(WledPackets::MinTimeout, settings.wledTimeout, WledPackets::MaxTimeout);

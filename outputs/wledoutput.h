@@ -17,6 +17,7 @@ protected:
     QString protocolName() const override { return QStringLiteral("WLED"); }
     quint16 defaultPort() const override;
     void configure(const LightSettings &settings) override;
+    QVariantList configuration(const LightSettings &settings) const override;
     void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) override;
 
 private:

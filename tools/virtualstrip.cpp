@@ -1,15 +1,19 @@
 // lumivex-strip: a virtual LED strip for trying Lumivex without hardware.
 //
 // Creates a pseudo-terminal, links it as /dev/<name> so that Lumivex lists it
-// as a serial port, reads what Lumivex writes and, on a terminal, shows the
-// last frame live as a row of coloured blocks (one per three channels) with
-// the frame rate. With --raw FILE every byte received is also appended to
-// FILE as it arrives (the tests read frames from it).
+// as a serial port, and reads what Lumivex writes: plain frames (0xFF and the
+// triplets) and Adalight frames (their header says how many LEDs follow). On a
+// terminal it shows the last frame live as coloured blocks, one per LED, with
+// the rate of whole frames; written to a pipe or a file it prints one line of
+// text a second while frames arrive (the rate, the LEDs, their colours), each
+// line as soon as it is made. With --raw FILE every byte received is also
+// appended to FILE as it arrives (the tests read frames from it).
 //
-//   lumivex-strip [--link /dev/ttyV0] [--channels 24] [--raw FILE]
+//   lumivex-strip [--link /dev/ttyV0] [--leds 1..2000 | --channels 1..6000] [--raw FILE]
 //
-// The channel count fixes the frame length (1 + 3 * ceil(channels / 3) bytes);
-// set the same "Channel:" count in Lumivex.
+// The plain frame's length follows from the count: 1 + 3 * LEDs bytes, one
+// LED per three channels. Set the same count in Lumivex: "Channel:" for the
+// zone table, the LEDs of the edges added up for a strip along the edges.
 //
 // Making a link in /dev takes root, so the strip is usually started with sudo;
 // it then gives the terminal, its link and the raw file to the user who ran
@@ -32,6 +36,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -42,7 +47,27 @@ void onSignal(int) { stopRequested = 1; }
 
 void usage()
 {
-    std::fprintf(stderr, "usage: lumivex-strip [--link /dev/ttyV0] [--channels 1..42] [--raw FILE]\n");
+    std::fprintf(stderr, "usage: lumivex-strip [--link /dev/ttyV0] [--leds 1..%d | --channels 1..%d] [--raw FILE]\n",
+                 stripview::MaxLeds, stripview::MaxChannels);
+}
+
+// A whole number from `text`, or -1.
+int count(const char *text)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (errno != 0 || !end || end == text || *end != '\0' || n < 0 || n > 1000000)
+        return -1;
+    return int(n);
+}
+
+int terminalColumns()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        return ws.ws_col;
+    return 80;
 }
 
 double now()
@@ -88,6 +113,8 @@ Owner invokingUser()
 constexpr double PauseSeconds = 0.003;
 // The live line is redrawn at most this often.
 constexpr double RedrawSeconds = 0.04;
+// Lines to a pipe or a file come this often.
+constexpr double ReportSeconds = 1.0;
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,10 +127,10 @@ int main(int argc, char **argv)
         if (arg == "--link" && i + 1 < argc) {
             link = argv[++i];
         } else if (arg == "--channels" && i + 1 < argc) {
-            char *end = nullptr;
-            channels = int(std::strtol(argv[++i], &end, 10));
-            if (!end || *end != '\0')
-                channels = 0;
+            channels = count(argv[++i]);
+        } else if (arg == "--leds" && i + 1 < argc) {
+            const int leds = count(argv[++i]);
+            channels = leds >= 1 && leds <= stripview::MaxLeds ? 3 * leds : -1;
         } else if (arg == "--raw" && i + 1 < argc) {
             rawPath = argv[++i];
         } else {
@@ -111,7 +138,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (channels < 1 || channels > 42) {
+    if (channels < 1 || channels > stripview::MaxChannels) {
         usage();
         return 2;
     }
@@ -164,25 +191,39 @@ int main(int argc, char **argv)
     sigaction(SIGINT, &sa, nullptr);
     // The terminal it was started in closes: end cleanly as well, link removed.
     sigaction(SIGHUP, &sa, nullptr);
+    // A reader of the lines that goes away (the end of a pipe) ends nothing.
+    signal(SIGPIPE, SIG_IGN);
 
     const bool live = isatty(STDOUT_FILENO);
+    // Into a pipe or a file every line goes out whole, as soon as it is made.
+    if (!live)
+        setvbuf(stdout, nullptr, _IOLBF, 0);
     stripview::FrameReader reader(channels);
     stripview::RateMeter meter;
 
-    std::fprintf(stderr, "lumivex-strip: %s -> %s, %d channels, frames of %zu bytes\n", link.c_str(), slaveName,
-                 channels, reader.frameLength());
+    std::fprintf(stderr, "lumivex-strip: %s -> %s, %d LEDs, plain frames of %zu bytes\n", link.c_str(), slaveName,
+                 reader.leds(), reader.frameLength());
     if (owner.valid())
         std::fprintf(stderr, "lumivex-strip: the terminal belongs to user %lu (who ran sudo)\n",
                      static_cast<unsigned long>(owner.uid));
-    if (live) {
-        std::printf("Choose port \"%s\" and Channel %d in Lumivex, then switch the lights on.\n",
-                    link.substr(link.rfind('/') + 1).c_str(), channels);
-        std::fflush(stdout);
-    }
+    // The zone table drives up to 42 channels; more LEDs are a strip along the edges.
+    const std::string port = link.substr(link.rfind('/') + 1);
+    if (channels <= 42)
+        std::printf("Choose port \"%s\" in Lumivex with Channel %d (zone table) or %d LEDs along the edges, "
+                    "then switch the lights on.\n",
+                    port.c_str(), channels, reader.leds());
+    else
+        std::printf("Choose port \"%s\" in Lumivex with %d LEDs along the edges, then switch the lights on.\n",
+                    port.c_str(), reader.leds());
+    std::fflush(stdout);
 
     unsigned char buf[4096];
-    double lastByte = 0, lastDraw = 0;
+    double lastByte = 0, lastDraw = 0, lastFrame = 0;
     bool dirty = live;
+    std::size_t linesDrawn = 0;   // on a terminal: lines of the last drawing
+    // Elsewhere: what the last report had seen, and whether it said the frames stopped.
+    unsigned long framesReported = 0, wrongReported = 0;
+    bool quiet = true;
     while (!stopRequested) {
         pollfd p{master, POLLIN, 0};
         const int ready = poll(&p, 1, 100);
@@ -198,17 +239,45 @@ int main(int argc, char **argv)
             const int frames = reader.feed(buf, size_t(n), t - lastByte > PauseSeconds);
             for (int k = 0; k < frames; ++k)
                 meter.frame(t);
+            if (frames > 0)
+                lastFrame = t;
             lastByte = t;
             dirty = dirty || frames > 0;
         }
-        // Redraw on news, and now and then so that the rate falls to zero when the frames stop.
-        if (live && t - lastDraw >= RedrawSeconds && (dirty || t - lastDraw >= 0.5)) {
-            const std::string line = stripview::renderLine(reader.lastFrame(), reader.frameLength(), meter.rate(t),
-                                                           reader.lastWrongWrite());
-            std::printf("\r%s\x1b[K", line.c_str());
-            std::fflush(stdout);
-            lastDraw = t;
-            dirty = false;
+        const double rate = meter.rate(t);
+        if (live) {
+            // Redraw on news, and now and then so that the rate falls to zero when the frames stop.
+            if (t - lastDraw >= RedrawSeconds && (dirty || t - lastDraw >= 0.5)) {
+                const std::vector<std::string> lines =
+                    stripview::renderLines(reader.lastColours(), stripview::statusOf(reader, rate), terminalColumns());
+                // Back to the first line of the last drawing, then over it.
+                std::string out = "\r";
+                if (linesDrawn > 1)
+                    out += "\x1b[" + std::to_string(linesDrawn - 1) + "A";
+                for (std::size_t k = 0; k < lines.size(); ++k)
+                    out += (k ? "\n" : "") + lines[k] + "\x1b[K";
+                // A shorter drawing than the last: clear what is left below.
+                if (lines.size() < linesDrawn)
+                    out += "\x1b[J";
+                std::fputs(out.c_str(), stdout);
+                std::fflush(stdout);
+                linesDrawn = lines.size();
+                lastDraw = t;
+                dirty = false;
+            }
+        } else if (t - lastDraw >= ReportSeconds) {
+            // A line a second while frames come, and one when they have
+            // stopped (a second without one): never a rate of a frame or two.
+            const bool news = reader.frames() != framesReported || reader.wrongLength() != wrongReported;
+            const bool stopped = t - lastFrame > 1.0;
+            if ((news && (rate > 0 || stopped)) || (stopped && !quiet)) {
+                std::printf("%s\n",
+                            stripview::reportLine(reader.lastColours(), stripview::statusOf(reader, rate)).c_str());
+                lastDraw = t;
+                framesReported = reader.frames();
+                wrongReported = reader.wrongLength();
+                quiet = stopped;
+            }
         }
     }
     if (live)

@@ -1,5 +1,6 @@
 #include "views/advancedpanel.h"
 
+#include "outputs/outputfactory.h"
 #include "settings/choices.h"
 #include "settings/settings.h"
 #include "session/autostart.h"
@@ -135,6 +136,10 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     darkWhenLockedCheckBox->setObjectName(QStringLiteral("darkWhenLockedCheckBox"));
     reconnectCheckBox = new QCheckBox(tr("Reconnect when the controller returns"));
     reconnectCheckBox->setObjectName(QStringLiteral("reconnectCheckBox"));
+    rateNoteLabel = new QLabel;
+    rateNoteLabel->setObjectName(QStringLiteral("rateNoteLabel"));
+    rateNoteLabel->setWordWrap(true);
+    rateNoteLabel->setVisible(false);
 
     auto *outputLabel = new QLabel(tr("Output"));
     hostLabel = new QLabel(tr("Host"));
@@ -158,11 +163,12 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     outputGrid->addWidget(e131UniverseSpinBox, 4, 1);
     outputGrid->addWidget(orderLabel, 5, 0);
     outputGrid->addWidget(colorOrderComboBox, 5, 1);
-    outputGrid->addWidget(darkWhenOffCheckBox, 6, 0, 1, 3);
-    outputGrid->addWidget(darkWhenLockedCheckBox, 7, 0, 1, 3);
-    outputGrid->addWidget(reconnectCheckBox, 8, 0, 1, 3);
+    outputGrid->addWidget(rateNoteLabel, 6, 0, 1, 3);
+    outputGrid->addWidget(darkWhenOffCheckBox, 7, 0, 1, 3);
+    outputGrid->addWidget(darkWhenLockedCheckBox, 8, 0, 1, 3);
+    outputGrid->addWidget(reconnectCheckBox, 9, 0, 1, 3);
     // Beside the taller serial line the rows stay together at the top.
-    outputGrid->setRowStretch(9, 1);
+    outputGrid->setRowStretch(10, 1);
     outputBox->setLayout(outputGrid);
 
     // Another output starts on its own default port (kept as 0 in the
@@ -187,7 +193,26 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     connect(darkWhenLockedCheckBox, &QCheckBox::toggled, this,
             [&settings](bool on) { settings.darkWhenLocked = on; });
     connect(reconnectCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.reconnect = on; });
+    // After the settings took the change (connected above).
+    connect(delaySpinBox, &QSpinBox::valueChanged, this, [this] { showRateNote(); });
     showOutputFields(outputComboBox->currentIndex());
+}
+
+QString AdvancedPanel::rateNote(int output, int delayMs)
+{
+    const int most = OutputFactory::maxFramesPerSecond(output);
+    // The refresh asks for at most one frame per delay.
+    if (most <= 0 || delayMs <= 0 || 1000 <= most * delayMs)
+        return QString();
+    return tr("A network output sends at most %1 frames per second; the latest colours go out at that rate.")
+        .arg(most);
+}
+
+void AdvancedPanel::showRateNote()
+{
+    const QString note = rateNote(settings.output, settings.delay);
+    rateNoteLabel->setText(note);
+    rateNoteLabel->setVisible(!note.isEmpty());
 }
 
 int AdvancedPanel::defaultPort(int output)
@@ -280,6 +305,7 @@ void AdvancedPanel::showOutputFields(int output)
     outputHostLineEdit->setPlaceholderText(output == Choices::OutputE131 ? tr("empty: multicast") : QString());
     // A network output has no port to come back.
     reconnectCheckBox->setEnabled(!network);
+    showRateNote();
     if (network) {
         const bool wasShowing = showingPort;
         showingPort = true;

@@ -60,12 +60,20 @@ public:
     QCheckBox *darkWhenOffCheckBox = nullptr;
     QCheckBox *darkWhenLockedCheckBox = nullptr;
     QCheckBox *reconnectCheckBox = nullptr;
+    // Below the output's fields: the refresh asks for more frames than the
+    // output sends. Empty and hidden otherwise.
+    QLabel *rateNoteLabel = nullptr;
+
+    // The note for an output and a refresh delay; empty when the output keeps up.
+    static QString rateNote(int output, int delayMs);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setStartAtLogin(bool on);
+    void showRateNote();
+
     // Shows the fields the chosen output needs and hides the others.
     void showOutputFields(int output);
 

@@ -1,6 +1,7 @@
 #include "views/areapanel.h"
 
 #include "settings/settings.h"
+#include "views/messageline.h"
 #include "views/spinboxdelegate.h"
 
 #include <QButtonGroup>
@@ -107,10 +108,10 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
 
     blackBarsCheckBox = new QCheckBox(tr("Place the zones and LEDs inside black bars"));
     blackBarsCheckBox->setObjectName(QStringLiteral("blackBarsCheckBox"));
-    areaMessageLabel = new QLabel;
+    // Its place is kept, so that a message moves none of the fields.
+    auto *message = new MessageLine({noLedsText(), appliedText()});
+    areaMessageLabel = message;
     areaMessageLabel->setObjectName(QStringLiteral("areaMessageLabel"));
-    areaMessageLabel->setWordWrap(true);
-    areaMessageLabel->setVisible(false);
 
     grid->addWidget(zoneLayoutRadioButton, 0, 0, 1, 3);
     grid->addWidget(view, 1, 0, 1, 3);
@@ -125,6 +126,7 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     grid->addWidget(areaMessageLabel, 8, 0, 1, 3);
     connect(edgeLayoutRadioButton, &QRadioButton::toggled, this, [this] { enableForLayout(); });
     enableForLayout();
+    message->clearOnChange(page);
 
     view->setItemDelegate(new SpinBoxDelegate(view));
 
@@ -178,7 +180,6 @@ void AreaPanel::show(const Settings &s)
     ledDepthSpinBox->setValue(s.ledDepth);
     blackBarsCheckBox->setChecked(s.blackBars);
     areaMessageLabel->clear();
-    areaMessageLabel->setVisible(false);
     viewZoneCheckBox->setChecked(s.viewZoneOnPreview);
     viewGridCheckBox->setChecked(s.viewGridOnPreview);
     gridStepSpinBox->setValue(s.stepGrid);
@@ -188,6 +189,21 @@ void AreaPanel::show(const Settings &s)
         for (int c = 0; c < Settings::ZoneColumns; ++c)
             zoneModel->setData(zoneModel->index(r, c), loaded.zones[std::size_t(r)][std::size_t(c)], Qt::EditRole);
     }
+}
+
+void AreaPanel::tellApplied()
+{
+    areaMessageLabel->setText(appliedText());
+}
+
+QString AreaPanel::noLedsText()
+{
+    return tr("Nothing was applied: a strip along the edges needs at least 1 LED on one of the edges.");
+}
+
+QString AreaPanel::appliedText()
+{
+    return tr("Applied.");
 }
 
 int AreaPanel::zoneValue(int row, int column) const
@@ -201,13 +217,9 @@ bool AreaPanel::takeInto(Settings &s)
     const int leds = ledsTopSpinBox->value() + ledsRightSpinBox->value() + ledsBottomSpinBox->value()
                      + ledsLeftSpinBox->value();
     if (edges && leds < 1) {
-        areaMessageLabel->setText(
-            tr("Nothing was applied: a strip along the edges needs at least 1 LED on one of the edges."));
-        areaMessageLabel->setVisible(true);
+        areaMessageLabel->setText(noLedsText());
         return false;
     }
-    areaMessageLabel->clear();
-    areaMessageLabel->setVisible(false);
     s.ledEdges = edges;
     s.ledsTop = ledsTopSpinBox->value();
     s.ledsRight = ledsRightSpinBox->value();

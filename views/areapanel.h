@@ -33,6 +33,10 @@ public:
     // along the edges without a single LED is refused: `s` stays as it was,
     // the tab says why, and the answer is false.
     bool takeInto(Settings &s);
+    // After the values were stored: the message line says so.
+    void tellApplied();
+    // What "Apply" says when it has applied (every tab with an "Apply" says the same).
+    static QString appliedText();
 
     QWidget *page = nullptr;
     QStandardItemModel *zoneModel = nullptr;
@@ -54,10 +58,12 @@ public:
     QComboBox *ledDirectionComboBox = nullptr;  // positions of Choices::ledDirections()
     QSpinBox *ledDepthSpinBox = nullptr;
     QCheckBox *blackBarsCheckBox = nullptr;
-    QLabel *areaMessageLabel = nullptr;  // why "Apply" was refused; empty otherwise
+    // Why "Apply" was refused, or that it applied; empty after any change.
+    QLabel *areaMessageLabel = nullptr;
 
 private:
     void enableForLayout();
+    static QString noLedsText();
 };
 
 #endif

@@ -11,12 +11,15 @@
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
 #include "views/mainpanel.h"
+#include "views/messageline.h"
 #include "views/tray.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -75,8 +78,17 @@ Window::Window()
     auto *versionLabel = new QLabel(QStringLiteral("%1 v.%2")
                                         .arg(tr("Lumivex ambient light"), QLatin1String(VersionString)));
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
-    advancedLayout->addWidget(versionLabel, 0, Qt::AlignCenter);
+    // What "Apply" did is said at the left of the version's line, which is
+    // there anyway: the tab grows by nothing, and nothing on it moves.
+    auto *applyMessage = new MessageLine({AreaPanel::appliedText()});
+    applyMessageLabel = applyMessage;
+    applyMessageLabel->setObjectName(QStringLiteral("applyMessageLabel"));
+    auto *lastLine = new QGridLayout;
+    lastLine->addWidget(applyMessageLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    lastLine->addWidget(versionLabel, 0, 0, Qt::AlignCenter);
+    advancedLayout->addLayout(lastLine);
     advancedPage->setLayout(advancedLayout);
+    applyMessage->clearOnChange(advancedPage);
 
     // Area page
     areaPage = new QWidget;
@@ -112,6 +124,7 @@ Window::Window()
     area->show(settings);
     hardware->show(settings);
     showOutputControls();
+    showLayoutControls();
     engine->zoneRecalc();
 
     registerHotKeys();
@@ -134,6 +147,12 @@ Window::Window()
         connect(line, &QComboBox::currentIndexChanged, hardware, &HardwarePanel::showLineNote);
     connect(advanced->delaySpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
     connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
+    // The line's note comes and goes with them.
+    for (QComboBox *line : {hardware->baudRateComboBox, hardware->dataBitsComboBox, hardware->stopBitsComboBox,
+                            hardware->parityComboBox})
+        connect(line, &QComboBox::currentIndexChanged, this, [this] { fitToFields(); });
+    connect(advanced->delaySpinBox, &QSpinBox::valueChanged, this, [this] { fitToFields(); });
+    connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, this, [this] { fitToFields(); });
     connect(tray->trayIcon, &QSystemTrayIcon::activated, tray, &Tray::iconActivated);
     connect(store, &SettingsStore::problem, tray, &Tray::tellSettingsProblem);
 
@@ -220,6 +239,9 @@ void Window::saveColorSettings()
 void Window::saveSettings()
 {
     store->saveAdvanced(settings);
+    // Another output, port, host or line takes over now, not at the next switching-on.
+    engine->applyOutput();
+    applyMessageLabel->setText(AreaPanel::appliedText());
 }
 
 void Window::setSmoothing(int ms)
@@ -248,6 +270,17 @@ void Window::zoneSaveSettings()
         tell();
     engine->zoneRecalc();
     hardware->showLineNote();
+    showLayoutControls();
+    area->tellApplied();
+}
+
+// The channel count drives the zone table only; along the edges the LEDs
+// are counted on the Area tab.
+void Window::showLayoutControls()
+{
+    advanced->channelsSpinBox->setEnabled(!settings.ledEdges);
+    advanced->channelsSpinBox->setToolTip(
+        settings.ledEdges ? tr("The LEDs along the edges are counted on the Area tab.") : QString());
 }
 
 // The serial line's fields matter only to the outputs on a serial port.
@@ -256,6 +289,23 @@ void Window::showOutputControls()
     const bool serial = settings.output == Choices::OutputSerial || settings.output == Choices::OutputAdalight;
     hardware->groupBox()->setEnabled(serial);
     hardware->showLineNote();
+    fitToFields();
+}
+
+void Window::fitToFields()
+{
+    // A size other than the last one given here is the user's (or the first one).
+    if (size() != fittedSize)
+        userSize = size();
+    // The layouts take in the fields that came or went now, rather than
+    // when the event loop next runs (and grows the window behind our back).
+    // Each pass brings the news one layout further out: from the group box
+    // through the page, the tabs and the window, a few passes in all.
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fittedSize = userSize.expandedTo(minimumSizeHint());
+    if (size() != fittedSize)
+        resize(fittedSize);
 }
 
 void Window::registerHotKeys()

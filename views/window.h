@@ -15,6 +15,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 
@@ -66,6 +67,12 @@ private:
     // Which of the Advanced tab's fields the chosen output uses, and the note
     // on a slow serial line.
     void showOutputControls();
+    // Fields that come and go (an output's own, the line's note) change what
+    // the window needs: it grows as far as they need, and when they go again
+    // it returns to the size it had before, the one the user gave it.
+    void fitToFields();
+    // The Advanced tab's fields that only the zone table uses.
+    void showLayoutControls();
     // The mode as the engine took it on: the list, the stored mode, the sliders.
     void modeChanged(int mode);
     // The Main tab's swatch, in the Backlight mode, opens a colour dialog.
@@ -87,12 +94,15 @@ private:
     QTabWidget *tabWidget = nullptr;
     QWidget *areaPage = nullptr;
     QPushButton *applyButton = nullptr;
+    QLabel *applyMessageLabel = nullptr;  // says that "Apply" applied
     MainPanel *mainPanel = nullptr;
     ColorsPanel *colors = nullptr;
     AreaPanel *area = nullptr;
     HardwarePanel *hardware = nullptr;
     AdvancedPanel *advanced = nullptr;
     Tray *tray = nullptr;
+    QSize userSize;    // the window's size before fields made it grow
+    QSize fittedSize;  // the size fitToFields() gave it last
 
     // The hot keys of a Wayland session (the X11 ones live in GlobalShortcutManager).
     PortalShortcuts *portalShortcuts = nullptr;

@@ -344,6 +344,14 @@
         <translation>Ничего не применено: ленте по краям нужен хотя бы 1 светодиод на одном из краёв.</translation>
     </message>
     <message>
+        <source>Applied.</source>
+        <translation>Применено.</translation>
+    </message>
+    <message>
+        <source>The LEDs along the edges are counted on the Area tab.</source>
+        <translation>Светодиоды вдоль краёв задаются на вкладке «Зоны».</translation>
+    </message>
+    <message>
         <source>Output</source>
         <translation>Вывод</translation>
     </message>
@@ -394,6 +402,10 @@
     <message>
         <source>Reconnect when the controller returns</source>
         <translation>Подключаться снова, когда контроллер вернётся</translation>
+    </message>
+    <message>
+        <source>A network output sends at most %1 frames per second; the latest colours go out at that rate.</source>
+        <translation>Сетевой выход отправляет не более %1 кадров в секунду; последние цвета уходят с этой частотой.</translation>
     </message>
     <message>
         <source>This line carries about %1 frames per second; frames that do not fit are dropped.</source>

@@ -2,6 +2,7 @@
 // session; and what start-up settles before the toolkit: the options that need
 // no desktop, and whether a display can be had at all.
 #include "app/commandline.h"
+#include "app/singleinstance.h"
 #include "app/startup.h"
 
 #include <QtTest>
@@ -38,6 +39,37 @@ private slots:
         QFETCH(QByteArray, waylandDisplay);
         QFETCH(QByteArray, expected);
         QCOMPARE(Startup::platformRequest(qpa, session, waylandDisplay), expected);
+    }
+
+    // One Lumivex per display: every spelling of one display gives one key,
+    // fit for a bus name's element and a file name.
+    void displayKey_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QString>("key");
+        QTest::newRow(":0") << "xcb" << QByteArray(":0") << QByteArray() << "x11_0";
+        QTest::newRow("screen of :0") << "xcb" << QByteArray(":0.1") << QByteArray() << "x11_0";
+        QTest::newRow("unix:0") << "xcb" << QByteArray("unix:0") << QByteArray() << "x11_0";
+        QTest::newRow(":12") << "xcb" << QByteArray(":12") << QByteArray() << "x11_12";
+        QTest::newRow("remote host") << "xcb" << QByteArray("pc-2.lan:10.0") << QByteArray() << "x11_pc_2_lan_10";
+        QTest::newRow("X with a compositor's socket too") << "xcb" << QByteArray(":1") << QByteArray("wayland-0")
+                                                          << "x11_1";
+        QTest::newRow("wayland-1") << "wayland" << QByteArray(":0") << QByteArray("wayland-1") << "wayland_wayland_1";
+        QTest::newRow("Wayland socket unnamed") << "wayland" << QByteArray() << QByteArray() << "wayland_wayland_0";
+        QTest::newRow("socket by path") << "wayland" << QByteArray() << QByteArray("/run/user/1000/wl.0")
+                                        << "wayland__run_user_1000_wl_0";
+        QTest::newRow("other platform") << "offscreen" << QByteArray(":0") << QByteArray() << "offscreen";
+    }
+    void displayKey()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QString, key);
+        QCOMPARE(SingleInstance::displayKey(platform, display, wayland), key);
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(key).hasMatch());
     }
 
     void options_data()

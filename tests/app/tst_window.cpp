@@ -5,6 +5,7 @@
 // the path of its own pseudo-terminal into the combo (a seam: the serial layer
 // opens a full path just as well), so no /dev link is needed.
 #include "views/window.h"
+#include "settings/choices.h"
 #include "engine/lightengine.h"
 #include "outputs/serialoutput.h"
 #include "views/advancedpanel.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -57,6 +59,10 @@ public:
     QGroupBox *outputBox() const { return w.advanced->outputGroupBox(); }
     QGroupBox *advancedBox() const { return w.advanced->groupBox(); }
     QWidget *applyButton() const { return w.applyButton; }
+    QLabel *applyMessage() const { return w.findChild<QLabel *>(QStringLiteral("applyMessageLabel")); }
+    QComboBox *outputs() const { return w.advanced->outputComboBox; }
+    QSpinBox *channels() const { return w.advanced->channelsSpinBox; }
+    AreaPanel *area() const { return w.area; }
     AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
 
     void on() { w.engine->on_lumivex(); }
@@ -225,7 +231,8 @@ private slots:
                                                          "plug the device in or choose another port."));
         QVERIFY(p.onAction()->isEnabled());
         QVERIFY(!p.offAction()->isEnabled());
-        QVERIFY(!p.rate()->text().isEmpty());
+        // Nothing was sent: no rate.
+        QCOMPARE(p.rate()->text(), QString());
     }
 
     void framesFlowAndOneMoreAfterOff_data()
@@ -372,6 +379,92 @@ private slots:
         const QSize least = w.minimumSizeHint();
         QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    }
+
+    // The network outputs show fields of their own: the window grows as far
+    // as they need, and returns to its size when they go again, whether it
+    // had the size it opened with or one the user gave it.
+    void sizeReturnsWhenOutputFieldsGo_data()
+    {
+        QTest::addColumn<int>("grownBy");  // what the user added to the opening size
+        QTest::newRow("as it opened") << 0;
+        QTest::newRow("made larger by the user") << 60;
+    }
+
+    void sizeReturnsWhenOutputFieldsGo()
+    {
+        QFETCH(int, grownBy);
+        Window w;
+        WindowProbe p(w);
+        p.tabs()->setCurrentIndex(2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (grownBy > 0) {
+            const QSize larger = w.size() + QSize(grownBy, grownBy);
+            w.resize(larger);
+            QTRY_COMPARE(w.size(), larger);
+        }
+        QTest::qWait(100);
+        const QSize start = w.size();
+        const QList<int> turns = {Choices::OutputWled, Choices::OutputSerial, Choices::OutputE131,
+                                  Choices::OutputAdalight, Choices::OutputDdp, Choices::OutputWled,
+                                  Choices::OutputSerial};
+        for (int output : turns) {
+            p.outputs()->setCurrentIndex(output);
+            QTest::qWait(50);
+            // Never smaller than the fields need.
+            const QSize least = w.minimumSizeHint();
+            QVERIFY2(w.width() >= least.width() && w.height() >= least.height(),
+                     qPrintable(QStringLiteral("output %1: %2 x %3 for %4 x %5").arg(output).arg(w.width())
+                                    .arg(w.height()).arg(least.width()).arg(least.height())));
+        }
+        QTRY_COMPARE(w.size(), start);
+    }
+
+    // "Apply" says that it applied, and the message goes with the next change.
+    void applySaysItApplied()
+    {
+        Window w;
+        WindowProbe p(w);
+        p.tabs()->setCurrentIndex(2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLabel *message = p.applyMessage();
+        QVERIFY(message);
+        QVERIFY(message->text().isEmpty());
+        const QRect applyAt = p.applyButton()->geometry();
+        QTest::mouseClick(p.applyButton(), Qt::LeftButton);
+        QCOMPARE(message->text(), QStringLiteral("Applied."));
+        QVERIFY(message->isVisible());
+        QVERIFY(QFile::exists(QStringLiteral("settings.ini")));
+        // Its place was kept: the button did not move.
+        QCOMPARE(p.applyButton()->geometry(), applyAt);
+        p.delay()->setValue(p.delay()->value() + 1);
+        QVERIFY(message->text().isEmpty());
+    }
+
+    // Along the edges the channel count means nothing: its field stands
+    // disabled, from the file and after the Area tab's "Apply".
+    void channelsDisabledAlongTheEdges()
+    {
+        writeSettings({QStringLiteral("ComPort=ttyLumivexAbsent"), QStringLiteral("Channels=24"),
+                       QStringLiteral("LedLayout=edges"), QStringLiteral("LedsTop=10")});
+        {
+            Window w;
+            WindowProbe p(w);
+            QVERIFY(!p.channels()->isEnabled());
+            QVERIFY(!p.channels()->toolTip().isEmpty());
+            p.area()->zoneLayoutRadioButton->click();
+            // Not before the layout is applied.
+            QVERIFY(!p.channels()->isEnabled());
+            QTest::mouseClick(p.area()->zoneApplyButton, Qt::LeftButton);
+            QVERIFY(p.channels()->isEnabled());
+            QVERIFY(p.channels()->toolTip().isEmpty());
+            p.area()->edgeLayoutRadioButton->click();
+            QTest::mouseClick(p.area()->zoneApplyButton, Qt::LeftButton);
+            QVERIFY(!p.channels()->isEnabled());
+        }
+        QCoreApplication::processEvents();
     }
 };
 

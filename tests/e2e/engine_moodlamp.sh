@@ -15,8 +15,11 @@ e2e_wait 30 bash -c "[ \$(stat -c %s '$WORK/$port.raw' 2>/dev/null || echo 0) -g
     || fail "fewer than 60 frames arrived"
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null
 
-# Frame 1 is the start-up screen frame; the lamp's frames follow.
-od -An -v -tu1 -w10 "$WORK/$port.raw" | awk 'NF == 10 { $1 = $1; print }' | tail -n +2 >"$WORK/mood.txt"
+# Frame 1 is the start-up screen frame; the lamp's frames follow, and ended
+# from outside the program leaves the strip dark with one frame more.
+od -An -v -tu1 -w10 "$WORK/$port.raw" | awk 'NF == 10 { $1 = $1; print }' >"$WORK/frames.txt"
+[ "$(tail -n 1 "$WORK/frames.txt")" = "255 0 0 0 0 0 0 0 0 0" ] || fail "the last frame is not dark: $(tail -n 1 "$WORK/frames.txt")"
+tail -n +2 "$WORK/frames.txt" | head -n -1 >"$WORK/mood.txt"
 awk '
     $1 != 255 { print "frame " NR ": no start byte"; bad = 1; exit }
     $2 != $5 || $2 != $8 || $3 != $6 || $3 != $9 || $4 != $7 || $4 != $10 {

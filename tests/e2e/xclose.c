@@ -34,8 +34,18 @@ int main(int argc, char **argv)
     ev.type = atom(c, "WM_PROTOCOLS");
     ev.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
     ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_NO_EVENT, (const char *)&ev);
-    xcb_flush(c);
+    xcb_void_cookie_t sent =
+        xcb_send_event_checked(c, 0, ev.window, XCB_EVENT_MASK_NO_EVENT, (const char *)&ev);
+    /* A message flushed and the connection closed at once may never reach the
+     * window; once the server has answered a request sent after it, it has
+     * delivered the message. xcb_request_check makes that round trip. */
+    xcb_generic_error_t *error = xcb_request_check(c, sent);
+    int rc = 0;
+    if (error) {
+        fprintf(stderr, "lumivex-xclose: the server refused the message (error %d)\n", error->error_code);
+        free(error);
+        rc = 1;
+    }
     xcb_disconnect(c);
-    return 0;
+    return rc;
 }

@@ -107,24 +107,53 @@ private slots:
         QCOMPARE(RunControl::nextMode(index, 3), next);
     }
 
-    void rateText_data()
+    // Frames given by the times they left (ms), the text read at `now`.
+    void sentRate_data()
     {
-        QTest::addColumn<double>("elapsedMs");
-        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QList<qint64>>("sent");
+        QTest::addColumn<qint64>("now");
         QTest::addColumn<QString>("text");
-        QTest::newRow("2 ms run, delay 40") << 2.0 << 40 << "23.8095";
-        QTest::newRow("no run time, delay 40") << 0.0 << 40 << "25.0000";
-        QTest::newRow("slow run") << 999.0 << 1 << "1.0000";
-        QTest::newRow("longest delay") << 0.0 << 2000 << "0.5000";
-        QTest::newRow("zero period gives zero") << 0.0 << 0 << "0.0000";
+        QList<qint64> every40, every5, every1000;
+        for (qint64 t = 0; t <= 3000; t += 40)
+            every40 << t;
+        for (qint64 t = 0; t <= 3000; t += 5)
+            every5 << t;
+        for (qint64 t = 0; t <= 6000; t += 1000)
+            every1000 << t;
+        QTest::newRow("none") << QList<qint64>{} << qint64(0) << QString();
+        QTest::newRow("one frame tells no rate") << QList<qint64>{100} << qint64(100) << QString();
+        QTest::newRow("two frames 40 ms apart") << QList<qint64>{0, 40} << qint64(40) << "25.0";
+        QTest::newRow("every 40 ms, read at a frame") << every40 << qint64(3000) << "25.0";
+        QTest::newRow("every 40 ms, read between frames") << every40 << qint64(3020) << "25.0";
+        QTest::newRow("every 5 ms") << every5 << qint64(3000) << "200.0";
+        // Slower than one a second: the newest frame before the second counts.
+        QTest::newRow("every second") << every1000 << qint64(6000) << "1.0";
+        QTest::newRow("every 2 s") << QList<qint64>{0, 2000, 4000} << qint64(4000) << "0.5";
+        // Fast at first, then slow: only the last second tells.
+        QList<qint64> burst = every5.mid(0, 100);  // 0..495 ms
+        burst << 1600 << 1700 << 1800 << 1900 << 2000;
+        QTest::newRow("a burst long ago does not count") << burst << qint64(2000) << "10.0";
+        QTest::newRow("two in one millisecond") << QList<qint64>{7, 7} << qint64(7) << "1000.0";
+        // Frames stopped leaving (a stalled line drops them): nothing goes.
+        QTest::newRow("none for a second") << every40 << qint64(4000) << "0.0";
+        QTest::newRow("just under a second since") << QList<qint64>{0, 40} << qint64(1039) << "25.0";
+        QTest::newRow("a second since") << QList<qint64>{0, 40} << qint64(1040) << "0.0";
     }
 
-    void rateText()
+    void sentRate()
     {
-        QFETCH(double, elapsedMs);
-        QFETCH(int, delayMs);
+        QFETCH(QList<qint64>, sent);
+        QFETCH(qint64, now);
         QFETCH(QString, text);
-        QCOMPARE(RunControl::rateText(elapsedMs, delayMs), text);
+        RunControl::SentRate rate;
+        for (qint64 t : sent)
+            rate.sent(t);
+        QCOMPARE(rate.text(now), text);
+        // Switched off: no rate until frames leave again.
+        rate.reset();
+        QCOMPARE(rate.text(now), QString());
+        rate.sent(now + 10);
+        QCOMPARE(rate.text(now + 10), QString());
     }
 };
 

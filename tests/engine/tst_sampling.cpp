@@ -455,7 +455,8 @@ private slots:
         for (int i = 0; i < triplets; ++i)
             expected += bytes({168, 168, 168});
         QCOMPARE(p.frame(), expected);
-        QVERIFY(!p.rate()->text().isEmpty());
+        // The lights are off: nothing was sent, so no rate is shown.
+        QCOMPARE(p.rate()->text(), QString());
     }
 
     void backlightThresholdStillApplies()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's interface on the session bus of a Wayland desktop: each
 # method's effect on the frames and on settings.ini, the properties and their
-# change signals, and a second instance that runs without the name.
+# change signals, and a second start that leaves the name with the first one.
 . "$(dirname "$0")/desktop_session.sh"
 . "$(dirname "$0")/desktop_control_checks.sh"
 

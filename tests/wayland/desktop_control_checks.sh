@@ -5,8 +5,8 @@
 #   CTL_PORT      the strip's name in /dev
 #   CTL_RAW       the strip's byte file
 #   CTL_INI       the program's settings.ini
-#   ctl_second    a function that starts a second instance, logging to second.log beside
-#                 CTL_INI; its PID in CTL_SECOND_PID
+#   ctl_second    a function that starts a second instance on the same display, logging
+#                 to second.log beside CTL_INI; its PID in CTL_SECOND_PID
 #   fail          as in the test libraries
 CTL_NAME=io.github.lumivex.Lumivex
 CTL_PATH=/io/github/lumivex/Lumivex
@@ -102,23 +102,22 @@ ctl_run_checks() {
     ctl_wait 10 grep -qx "WorkMode=1" "$CTL_INI" || fail "WorkMode is not 1 after NextMode"
     ctl_wait 10 ctl_signalled Mode backlight || fail "no PropertiesChanged for Mode backlight"
 
-    # a second instance runs without the name; the first keeps it and still answers
-    local owner
+    # a second start on the same display leaves the name with the first one:
+    # it asks the first one for its window and ends; the first still answers
+    local owner rc=0
     owner=$(ctl_owner)
     ctl_second
-    sleep 4
-    kill -0 "$CTL_SECOND_PID" || fail "the second instance ended"
+    ctl_wait 30 bash -c "! kill -0 $CTL_SECOND_PID 2>/dev/null" || fail "the second start did not end"
+    wait "$CTL_SECOND_PID" || rc=$?
+    [ "$rc" = 0 ] || fail "the second start ended with $rc, expected 0"
+    grep -q 'already runs on this desktop' "$(dirname "$CTL_INI")/second.log" \
+        || fail "the second start did not say why it ended"
     [ -n "$owner" ] && [ "$(ctl_owner)" = "$owner" ] \
         || fail "the name changed hands"
-    grep -qiE 'd-?bus|io\.github\.lumivex' "$(dirname "$CTL_INI")/second.log" \
-        && fail "the second instance did not run without the interface silently"
     before=$(ctl_size)
-    ctl_call SwitchOn || fail "SwitchOn failed with a second instance running"
+    ctl_call SwitchOn || fail "SwitchOn failed after a second start"
     ctl_grows "$before" || fail "no frames from the first instance after SwitchOn"
     ctl_call SwitchOff
-    ctl_stops || fail "frames still arrive after SwitchOff with a second instance running"
-    kill "$CTL_SECOND_PID"
+    ctl_stops || fail "frames still arrive after SwitchOff after a second start"
     kill "$CTL_MONITOR_PID"
-    # gone before the test goes on, so that only the first instance's icon is left
-    ctl_wait 10 bash -c "! kill -0 $CTL_SECOND_PID" || fail "the second instance did not end"
 }

@@ -418,7 +418,7 @@ private slots:
             QCOMPARE(s.ledStart, start);
             QCOMPARE(s.ledDirection, direction);
             QVERIFY(!s.blackBars);
-            QVERIFY(a->areaMessageLabel->isHidden());
+            QCOMPARE(a->areaMessageLabel->text(), QStringLiteral("Applied."));
         }
         const QSettings stored(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         QCOMPARE(stored.value("LedLayout").toString(), QStringLiteral("edges"));
@@ -471,17 +471,81 @@ private slots:
         // The zone table with no LEDs is fine.
         a->zoneLayoutRadioButton->click();
         QTest::mouseClick(p.apply(), Qt::LeftButton);
-        QVERIFY(a->areaMessageLabel->isHidden());
+        QCOMPARE(a->areaMessageLabel->text(), QStringLiteral("Applied."));
         QCOMPARE(QSettings(file, QSettings::IniFormat).value("LedLayout").toString(), QStringLiteral("zones"));
 
         // One LED on one edge is enough.
         a->edgeLayoutRadioButton->click();
         a->ledsLeftSpinBox->setValue(1);
         QTest::mouseClick(p.apply(), Qt::LeftButton);
-        QVERIFY(a->areaMessageLabel->isHidden());
+        QCOMPARE(a->areaMessageLabel->text(), QStringLiteral("Applied."));
         QVERIFY(p.settings().ledEdges);
         QCOMPARE(p.settings().ledCount(), 1);
         QCOMPARE(QSettings(file, QSettings::IniFormat).value("LedLayout").toString(), QStringLiteral("edges"));
+    }
+
+    // The message line keeps its place: the fields stay where they are while
+    // it says why "Apply" was refused, that it applied, or nothing (the next
+    // change empties it). Along the edges the zone table is drawn greyed.
+    void messageLineKeepsItsPlace()
+    {
+        writeSettings({QStringLiteral("LedsTop=0")});
+        Window w;
+        WindowProbe p(w);
+        AreaPanel *a = p.area();
+        p.tabs()->setCurrentWidget(p.areaPage());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<QWidget *> fields{a->zoneLayoutRadioButton, p.view(), a->edgeLayoutRadioButton, a->edgeFields,
+                                      a->blackBarsCheckBox, p.viewZones(), p.apply()};
+        const auto places = [&] {
+            QCoreApplication::processEvents();
+            QList<QRect> r;
+            for (QWidget *f : fields)
+                r << f->geometry();
+            return r;
+        };
+        const QList<QRect> before = places();
+        const QSize size = w.size();
+        QVERIFY(a->areaMessageLabel->text().isEmpty());
+
+        a->edgeLayoutRadioButton->click();
+        QTest::mouseClick(p.apply(), Qt::LeftButton);
+        QVERIFY(a->areaMessageLabel->text().startsWith(QStringLiteral("Nothing was applied")));
+        QCOMPARE(places(), before);
+        // The refusal is whole, not cut off; and on a narrow line, where it
+        // wraps, the empty line is as tall as the refusal.
+        QLabel *line = a->areaMessageLabel;
+        QVERIFY(line->height() >= line->heightForWidth(line->width()));
+        const int wrapped = line->heightForWidth(120);
+        QVERIFY2(wrapped >= 3 * line->fontMetrics().height(), qPrintable(QString::number(wrapped)));
+
+        a->ledsTopSpinBox->setValue(3);
+        QVERIFY(a->areaMessageLabel->text().isEmpty());
+        QCOMPARE(line->heightForWidth(120), wrapped);
+        QCOMPARE(places(), before);
+        QTest::mouseClick(p.apply(), Qt::LeftButton);
+        QCOMPARE(a->areaMessageLabel->text(), QStringLiteral("Applied."));
+        QCOMPARE(places(), before);
+        QCOMPARE(w.size(), size);
+
+        // Greyed: the darkest pixel of the table (its numbers) is lighter than
+        // with the zone table chosen.
+        const auto darkest = [&] {
+            const QImage image = p.view()->grab().toImage();
+            int least = 255;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    least = qMin(least, qGray(image.pixel(x, y)));
+            }
+            return least;
+        };
+        QVERIFY(!p.view()->isEnabled());
+        const int greyed = darkest();
+        a->zoneLayoutRadioButton->click();
+        QVERIFY(p.view()->isEnabled());
+        const int usable = darkest();
+        QVERIFY2(greyed > usable + 40, qPrintable(QStringLiteral("%1 against %2").arg(greyed).arg(usable)));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "settings/settingscheck.h"
 #include "settings/settingstable.h"
 
+#include <QKeySequence>
 #include <QSettings>
 #include <QUuid>
 #include <QVariantList>
@@ -16,9 +17,44 @@ namespace {
 // The position of the stored text among `items`; none if no item has it. The
 // keys without a default of their own fall back to the list's first item,
 // which a list shows before anything is loaded.
-int storedItem(const QSettings &settings, Key key, const QStringList &items)
+int storedItem(const QSettings &settings, Key key, const QStringList &items, Adjustments *adjusted)
 {
-    return Choices::find(items, readText(settings, key, items.value(0)));
+    const int at = Choices::find(items, readText(settings, key, items.value(0)));
+    // An empty text is what saving writes for no item.
+    if (at < 0 && !writtenText(settings, keyName(key)).isEmpty())
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::None);
+    return at;
+}
+
+// Whether a hot key's text names a key to grab: "Banana+Q" names none, and
+// neither does a text of modifiers alone ("Ctrl+Alt").
+bool namesAKey(const QString &text)
+{
+    const QKeySequence sequence(text);
+    if (sequence.isEmpty())
+        return false;
+    switch (sequence[0].key()) {
+    case Qt::Key_unknown:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A hot key's text, kept as written; one that names no key is noted, and no
+// key is grabbed for it. An empty text asks for no key.
+QString hotKey(const QSettings &settings, Key key, Adjustments *adjusted)
+{
+    const QString text = readText(settings, key);
+    const QString written = writtenText(settings, keyName(key));
+    if (settings.contains(keyName(key)) && !written.isEmpty() && (text != written || !namesAKey(text)))
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::None);
+    return text;
 }
 
 } // namespace
@@ -49,80 +85,88 @@ Settings SettingsStore::load()
     const bool firstStart = isFirstStart(*settings);
 
     Settings s;
-    s.workMode = readInt(*settings, WorkMode);
-    s.startMode = readInt(*settings, StartMode);
+    adjustedOnLoad.clear();
+    Adjustments *const adjusted = &adjustedOnLoad;
+    s.workMode = readInt(*settings, WorkMode, adjusted);
+    s.startMode = readInt(*settings, StartMode, adjusted);
     // A fixed start mode (or none at all) overrides the stored mode; "Last
     // mode" keeps it.
     if (s.startMode <= Choices::LastFixedStartMode)
         s.workMode = s.startMode;
 
-    s.brightness = readInt(*settings, Brightness);
-    s.saturation = readInt(*settings, Saturation);
-    s.red = readInt(*settings, Red);
-    s.green = readInt(*settings, Green);
-    s.blue = readInt(*settings, Blue);
-    s.threshold = readInt(*settings, Threshold);
+    s.brightness = readInt(*settings, Brightness, adjusted);
+    s.saturation = readInt(*settings, Saturation, adjusted);
+    s.red = readInt(*settings, Red, adjusted);
+    s.green = readInt(*settings, Green, adjusted);
+    s.blue = readInt(*settings, Blue, adjusted);
+    s.threshold = readInt(*settings, Threshold, adjusted);
 
-    s.onLumivex = readBool(*settings, OnLumivex);
-    s.delay = readInt(*settings, Delay);
-    s.channels = firstStart ? FirstStartChannels : readInt(*settings, Channels);
+    s.onLumivex = readBool(*settings, OnLumivex, adjusted);
+    s.delay = readInt(*settings, Delay, adjusted);
+    s.channels = firstStart ? FirstStartChannels : readInt(*settings, Channels, adjusted);
 
-    s.viewZoneOnPreview = readBool(*settings, ViewZoneOnPreview);
-    s.viewGridOnPreview = readBool(*settings, ViewGridOnPreview);
-    s.stepGrid = readInt(*settings, StepGrid);
+    s.viewZoneOnPreview = readBool(*settings, ViewZoneOnPreview, adjusted);
+    s.viewGridOnPreview = readBool(*settings, ViewGridOnPreview, adjusted);
+    s.stepGrid = readInt(*settings, StepGrid, adjusted);
 
-    s.hotkey = readText(*settings, Hotkey);
-    s.hotkeyMode = readText(*settings, HotkeyMode);
+    s.hotkey = hotKey(*settings, Hotkey, adjusted);
+    s.hotkeyMode = hotKey(*settings, HotkeyMode, adjusted);
 
     for (int r = 0; r < ZoneRows; ++r) {
         for (int c = 0; c < ZoneColumns; ++c)
-            s.zones[std::size_t(r)][std::size_t(c)] = firstStart ? firstStartZone(r, c) : readZone(*settings, r, c);
+            s.zones[std::size_t(r)][std::size_t(c)] =
+                firstStart ? firstStartZone(r, c) : readZone(*settings, r, c, adjusted);
     }
 
     s.comPort = readText(*settings, ComPort, QString());
-    s.baudRate = storedItem(*settings, BaudRate, Choices::baudRates());
-    s.dataBits = storedItem(*settings, DataBits, Choices::dataBits());
-    s.stopBits = storedItem(*settings, StopBits, Choices::stopBits());
-    s.parity = storedItem(*settings, Parity, Choices::parities());
-    s.flowControl = storedItem(*settings, FlowControl, Choices::flowControls());
-    s.screen = storedItem(*settings, Screen, Choices::screens());
+    s.baudRate = storedItem(*settings, BaudRate, Choices::baudRates(), adjusted);
+    s.dataBits = storedItem(*settings, DataBits, Choices::dataBits(), adjusted);
+    s.stopBits = storedItem(*settings, StopBits, Choices::stopBits(), adjusted);
+    s.parity = storedItem(*settings, Parity, Choices::parities(), adjusted);
+    s.flowControl = storedItem(*settings, FlowControl, Choices::flowControls(), adjusted);
+    s.screen = storedItem(*settings, Screen, Choices::screens(), adjusted);
 
-    s.dtr = readBool(*settings, DTR);
-    s.rts = readBool(*settings, RTS);
+    s.dtr = readBool(*settings, DTR, adjusted);
+    s.rts = readBool(*settings, RTS, adjusted);
 
-    s.smoothing = readInt(*settings, Smoothing);
+    s.smoothing = readInt(*settings, Smoothing, adjusted);
     // Two decimals, as the spin box shows it.
-    s.gamma = qRound(readDouble(*settings, Gamma, 0.5, 3.0) * 100) / 100.0;
-    s.blackBars = readBool(*settings, BlackBars);
+    s.gamma = readDouble(*settings, Gamma, 0.5, 3.0, 2, adjusted);
+    s.blackBars = readBool(*settings, BlackBars, adjusted);
 
-    s.ledEdges = readWord(*settings, LedLayoutKey, Choices::ledLayouts()) == 1;
-    s.ledsTop = readInt(*settings, LedsTop);
-    s.ledsRight = readInt(*settings, LedsRight);
-    s.ledsBottom = readInt(*settings, LedsBottom);
-    s.ledsLeft = readInt(*settings, LedsLeft);
-    s.ledBottomGap = readInt(*settings, LedBottomGap);
-    s.ledStart = readWord(*settings, LedStart, Choices::ledStarts());
-    s.ledDirection = readWord(*settings, LedDirection, Choices::ledDirections());
-    s.ledDepth = readInt(*settings, LedDepth);
+    s.ledEdges = readWord(*settings, LedLayoutKey, Choices::ledLayouts(), adjusted) == 1;
+    s.ledsTop = readInt(*settings, LedsTop, adjusted);
+    s.ledsRight = readInt(*settings, LedsRight, adjusted);
+    s.ledsBottom = readInt(*settings, LedsBottom, adjusted);
+    s.ledsLeft = readInt(*settings, LedsLeft, adjusted);
+    s.ledBottomGap = readInt(*settings, LedBottomGap, adjusted);
+    s.ledStart = readWord(*settings, LedStart, Choices::ledStarts(), adjusted);
+    s.ledDirection = readWord(*settings, LedDirection, Choices::ledDirections(), adjusted);
+    s.ledDepth = readInt(*settings, LedDepth, adjusted);
 
-    s.output = readWord(*settings, Output, Choices::outputs());
+    s.output = readWord(*settings, Output, Choices::outputs(), adjusted);
     s.outputHost = readText(*settings, OutputHost).trimmed();
-    s.outputPort = readInt(*settings, OutputPort);
-    s.wledTimeout = readInt(*settings, WledTimeout);
-    s.e131Universe = readInt(*settings, E131Universe);
-    s.colorOrder = readWord(*settings, ColorOrderKey, Choices::colorOrders());
-    s.darkWhenOff = readBool(*settings, DarkWhenOff);
-    s.darkWhenLocked = readBool(*settings, DarkWhenLocked);
-    s.reconnect = readBool(*settings, Reconnect);
+    s.outputPort = readInt(*settings, OutputPort, adjusted);
+    s.wledTimeout = readInt(*settings, WledTimeout, adjusted);
+    s.e131Universe = readInt(*settings, E131Universe, adjusted);
+    s.colorOrder = readWord(*settings, ColorOrderKey, Choices::colorOrders(), adjusted);
+    s.darkWhenOff = readBool(*settings, DarkWhenOff, adjusted);
+    s.darkWhenLocked = readBool(*settings, DarkWhenLocked, adjusted);
+    s.reconnect = readBool(*settings, Reconnect, adjusted);
 
     // The source's identity on E1.31 is made once: a file that chose that
     // output without one gets it now, so every later start sends the same.
-    const QUuid cid(readText(*settings, E131Cid));
+    // One the file holds but that is no identity is told and left to the
+    // user's next Apply, as every other value.
+    const QString cidText = readText(*settings, E131Cid);
+    const QUuid cid(cidText);
     if (!cid.isNull()) {
         s.e131Cid = cid.toString(QUuid::WithoutBraces);
     } else {
         s.e131Cid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (s.output == Choices::OutputE131 && !firstStart) {
+        if (!writtenText(*settings, keyName(E131Cid)).isEmpty())
+            noteAdjusted(adjusted, *settings, keyName(E131Cid), Adjustment::Used::Value, s.e131Cid);
+        else if (s.output == Choices::OutputE131 && !firstStart) {
             write(*settings, E131Cid, s.e131Cid);
             settings->sync();
         }
@@ -136,6 +180,8 @@ Settings SettingsStore::load()
         stale = true;
     }
 
+    for (const Adjustment &a : adjustedOnLoad)
+        AdjustmentReport::debugLine(a).debug();
     DebugLine().lit(QStringLiteral("end load settings ")).debug();
     return s;
 }

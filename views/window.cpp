@@ -139,6 +139,7 @@ Window::Window()
 
     tray->trayIcon->show();
     store->tellLoadProblem();
+    tray->tellAdjusted(store->adjusted());
     // Not when a switching-on during the wait has already run the first producer.
     if (runNow)
         engine->firstRun();

@@ -111,6 +111,11 @@ Window::Window()
     colors->show(settings);
     area->show(settings);
     hardware->show(settings);
+    // A port the program offered and the lights came on with is kept.
+    connect(engine, &LightEngine::trayIconChanged, hardware, [this](int icon) {
+        if (icon == RunControl::TrayOn)
+            hardware->keepOfferedPort();
+    });
     showOutputControls();
     engine->zoneRecalc();
 

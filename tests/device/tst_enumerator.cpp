@@ -281,6 +281,46 @@ private slots:
         QCOMPARE(PortChoice::firstStart(ports, console), chosen);
     }
 
+    // While nobody has chosen a port, the port offered follows the lists as
+    // they come: it stays while listed, gives way when it goes (another
+    // program's link, gone again), and gives way to an adapter only when no
+    // adapter is offered.
+    void offerFollowsTheLists_data()
+    {
+        QTest::addColumn<QList<QStringList>>("lists");
+        QTest::addColumn<QStringList>("offers");  // after each list
+        using L = QList<QStringList>;
+        QTest::newRow("another program's link listed first, then gone")
+            << L{{"ttyLvxGone", "ttyS0", "ttyV0"}, {"ttyS0", "ttyV0"}} << QStringList{"ttyLvxGone", "ttyV0"};
+        QTest::newRow("a port listed before the offer comes")
+            << L{{"ttyS0", "ttyV0"}, {"ttyAB0", "ttyS0", "ttyV0"}} << QStringList{"ttyV0", "ttyV0"};
+        QTest::newRow("an adapter comes")
+            << L{{"ttyS0", "ttyV0"}, {"ttyS0", "ttyUSB0", "ttyV0"}} << QStringList{"ttyV0", "ttyUSB0"};
+        QTest::newRow("another adapter comes before the one offered")
+            << L{{"ttyUSB1"}, {"ttyACM0", "ttyUSB1"}} << QStringList{"ttyUSB1", "ttyUSB1"};
+        QTest::newRow("the console alone, then a link")
+            << L{{"ttyS0"}, {"ttyS0", "ttyV0"}} << QStringList{"", "ttyV0"};
+        QTest::newRow("the offer goes, nothing else, and comes back")
+            << L{{"ttyS0", "ttyV0"}, {"ttyS0"}, {"ttyS0", "ttyV0"}} << QStringList{"ttyV0", "", "ttyV0"};
+        QTest::newRow("links come and go around the offer")
+            << L{{"ttyLvx1", "ttyS0", "ttyV0"}, {"ttyLvx1", "ttyLvx2", "ttyS0", "ttyV0"}, {"ttyLvx2", "ttyS0", "ttyV0"},
+                 {"ttyS0", "ttyV0"}}
+            << QStringList{"ttyLvx1", "ttyLvx1", "ttyLvx2", "ttyV0"};
+        QTest::newRow("nothing listed") << L{{}} << QStringList{""};
+    }
+
+    void offerFollowsTheLists()
+    {
+        QFETCH(QList<QStringList>, lists);
+        QFETCH(QStringList, offers);
+        const QStringList console{"tty0", "console", "ttyS0"};
+        QString offered;
+        QStringList got;
+        for (const QStringList &list : lists)
+            got << (offered = PortChoice::follow(offered, list, console));
+        QCOMPARE(got, offers);
+    }
+
     // What the console file holds becomes the names a first start passes
     // over, next to the two names that always mean the console. The file is
     // a stand-in for the kernel's, in the same format: names separated by

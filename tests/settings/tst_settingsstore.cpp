@@ -348,6 +348,8 @@ private slots:
         QCOMPARE(back.parity, -1);
         QCOMPARE(back.comPort, s.comPort);
         QCOMPARE(back.zones, s.zones);
+        // What the program writes itself it can use as written.
+        QCOMPARE(shown(again.adjusted()), QStringList());
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -102,6 +103,45 @@ private slots:
         ptyB.pull();
         QVERIFY(QFileInfo(ptyB.linkPath).isSymLink());
         QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 2000);
+    }
+
+    // Other programs' links come and go in /dev all the time on a busy
+    // machine (here every 20 ms, links to /dev/null, which are no ports): a
+    // port that appears meanwhile is still delivered soon, not only once
+    // /dev falls quiet.
+    void deliveredWhileDevKeepsChanging()
+    {
+        SerialDeviceEnumerator lister;
+        QSignalSpy spy(&lister, &SerialDeviceEnumerator::hasChanged);
+        lister.setEnabled(true);
+        const QString churn = QStringLiteral("/dev/") + uniqueName("churn");
+        int touches = 0;
+        constexpr int ChurnTouches = 250;  // five seconds of it
+        QTimer churning;
+        churning.setInterval(20);
+        connect(&churning, &QTimer::timeout, this, [&] {
+            if (++touches >= ChurnTouches) {
+                churning.stop();
+                QFile::remove(churn);
+                return;
+            }
+            if (touches % 2)
+                QFile::link(QStringLiteral("/dev/null"), churn);
+            else
+                QFile::remove(churn);
+        });
+        churning.start();
+        QTest::qWait(200);
+
+        TestPty pty;
+        const QString name = uniqueName("amid");
+        QVERIFY(pty.link(name));
+        QTRY_VERIFY_WITH_TIMEOUT(lastList(spy).contains(name) || !churning.isActive(), 8000);
+        const bool duringChurn = churning.isActive();
+        churning.stop();
+        QFile::remove(churn);
+        QVERIFY2(duringChurn, "the port was delivered only once /dev fell quiet");
+        QVERIFY(lastList(spy).contains(name));
     }
 
     void noDeliveryWithoutChange()

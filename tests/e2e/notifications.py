@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A stand-in for the desktop's notification server (the freedesktop.org
-interface org.freedesktop.Notifications) on the test's own session bus: each Notify call is printed as one line,
+interface org.freedesktop.Notifications) on the test's own session bus: each
+Notify call is printed as one line,
     notify<TAB>summary<TAB>body
 and answered with a fresh id. A tray host that shows a tray icon's messages
 hands them to this server, so the test reads what the user would see."""

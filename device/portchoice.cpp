@@ -42,4 +42,13 @@ QString firstStart(const QStringList &names, const QStringList &console)
     return QString();
 }
 
+QString follow(const QString &offered, const QStringList &names, const QStringList &console)
+{
+    const QString best = firstStart(names, console);
+    if (!offered.isEmpty() && names.contains(offered) && !console.contains(offered)
+        && (isUsbAdapter(offered) || !isUsbAdapter(best)))
+        return offered;
+    return best;
+}
+
 } // namespace PortChoice

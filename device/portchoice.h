@@ -31,6 +31,14 @@ QStringList consoleNames(const QString &activeFile = QLatin1String(ConsoleActive
 // first name that is not in `console`; empty when there is none.
 QString firstStart(const QStringList &names, const QStringList &console);
 
+// The port offered after a new list while nobody has chosen one, `offered`
+// being the one offered so far (empty for none). The offer follows the list:
+// it stays while it is listed, so that it does not change under the user's
+// eyes because some other port came, unless an adapter came and the offer is
+// none; a port that went (another program's link, taken away again) gives way
+// to the list's first-start port.
+QString follow(const QString &offered, const QStringList &names, const QStringList &console);
+
 } // namespace PortChoice
 
 #endif

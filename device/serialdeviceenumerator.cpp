@@ -204,7 +204,9 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     }
 
     // Creating a node or a link touches the folder several times; one re-read
-    // shortly after the first touch sees the end result.
+    // shortly after the first touch sees the end result. Touches while it is
+    // due do not put it off: where other programs' links come and go all the
+    // time, a re-read that waited for /dev to fall quiet would never come.
     settleTimer = new QTimer(this);
     settleTimer->setSingleShot(true);
     settleTimer->setInterval(50);
@@ -212,7 +214,10 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
 
     watcher = new QFileSystemWatcher(this);
     watcher->addPaths({DevDir, PtsDir});
-    connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, qOverload<>(&QTimer::start));
+    connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, [this] {
+        if (!settleTimer->isActive())
+            settleTimer->start();
+    });
 
     rereadTimer = new QTimer(this);
     connect(rereadTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);

@@ -5,6 +5,7 @@
 #include "settings/settingscheck.h"
 #include "settings/settingstable.h"
 
+#include <QKeySequence>
 #include <QSettings>
 #include <QUuid>
 #include <QVariantList>
@@ -18,31 +19,58 @@ namespace {
 // The position of the stored text among `items`; none if no item has it. The
 // keys without a default of their own fall back to the list's first item,
 // which a list shows before anything is loaded.
-int storedItem(const QSettings &settings, Key key, const QStringList &items)
+int storedItem(const QSettings &settings, Key key, const QStringList &items, Adjustments *adjusted)
 {
-    return Choices::find(items, readText(settings, key, items.value(0)));
+    const int at = Choices::find(items, readText(settings, key, items.value(0)));
+    // An empty text is what saving writes for no item.
+    if (at < 0 && !writtenText(settings, keyName(key)).isEmpty())
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::None);
+    return at;
 }
 
-LightTuning readTuning(const QSettings &settings)
+// Whether a hot key's text names a key to grab: "Banana+Q" names none, and
+// neither does a text of modifiers alone ("Ctrl+Alt").
+bool namesAKey(const QString &text)
+{
+    const QKeySequence sequence(text);
+    if (sequence.isEmpty())
+        return false;
+    switch (sequence[0].key()) {
+    case Qt::Key_unknown:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A hot key's text, kept as written; one that names no key is noted, and no
+// key is grabbed for it. An empty text asks for no key.
+QString hotKey(const QSettings &settings, Key key, Adjustments *adjusted)
+{
+    const QString text = readText(settings, key);
+    const QString written = writtenText(settings, keyName(key));
+    if (settings.contains(keyName(key)) && !written.isEmpty() && (text != written || !namesAKey(text)))
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::None);
+    return text;
+}
+
+LightTuning readTuning(const QSettings &settings, Adjustments *adjusted)
 {
     LightTuning t;
-    t.maxCurrent = readInt(settings, MaxCurrent);
-    t.ledCurrent = readInt(settings, LedCurrent);
-    t.outputDelay = readInt(settings, OutputDelayKey);
+    t.maxCurrent = readInt(settings, MaxCurrent, adjusted);
+    t.ledCurrent = readInt(settings, LedCurrent, adjusted);
+    t.outputDelay = readInt(settings, OutputDelayKey, adjusted);
     // Written by hand without quotes, the toolkit reads the three numbers as
     // a list of texts.
-    const QVariant stored = settings.value(entry(WhiteBalanceKey).name, entry(WhiteBalanceKey).fallback);
-    const QString balance = stored.metaType().id() == QMetaType::QStringList
-                                ? stored.toStringList().join(QLatin1Char(','))
-                                : stored.toString();
-    int channel = -1;
-    const WhiteBalanceText::Problem problem = WhiteBalanceText::parse(balance, t.whiteBalance, &channel);
-    if (problem != WhiteBalanceText::NoProblem) {
-        DebugLine()
-            .lit(QStringLiteral("WhiteBalance ignored:"))
-            .lit(WhiteBalanceText::describe(problem, balance, channel))
-            .debug();
-    }
+    const QString balance = readText(settings, WhiteBalanceKey);
+    if (WhiteBalanceText::parse(balance, t.whiteBalance) != WhiteBalanceText::NoProblem)
+        noteAdjusted(adjusted, settings, keyName(WhiteBalanceKey), Adjustment::Used::Value,
+                     WhiteBalanceText::format(t.whiteBalance));
     return t;
 }
 
@@ -60,71 +88,75 @@ void writeTuning(QSettings &settings, const LightTuning &t, bool group)
 // One light's keys, from where `file` stands: the top level for light 1, the
 // light's group for the others. `absentAsFirstStart`: a key that is not
 // there has the value of a first start, else the table's default.
-LightSettings readLight(QSettings &file, int number, bool absentAsFirstStart)
+LightSettings readLight(QSettings &file, int number, bool absentAsFirstStart, Adjustments *adjusted)
 {
     const QSettings &f = file;
     LightSettings l;
     l.number = number;
     l.name = readText(f, number == 1 ? LightName : Name, LightSettings::defaultName(number));
-    l.enabled = readBool(f, Enabled);
+    l.enabled = readBool(f, Enabled, adjusted);
 
-    l.screen = storedItem(f, Screen, Choices::screens());
+    l.screen = storedItem(f, Screen, Choices::screens(), adjusted);
     // The key's own default is the list's first item, screen 0. Text that
     // names no screen leaves none chosen, as the list shows it; parse()
     // says why.
     ScreenSelection::parse(readText(f, Screen, QStringLiteral("0")), l.screens);
     l.screenName = readText(f, ScreenName).trimmed();
 
-    l.channels = absentAsFirstStart ? readInt(f, Channels, FirstStartChannels) : readInt(f, Channels);
+    l.channels = absentAsFirstStart ? readInt(f, Channels, FirstStartChannels, adjusted) : readInt(f, Channels, adjusted);
     for (int r = 0; r < ZoneRows; ++r) {
         for (int c = 0; c < ZoneColumns; ++c) {
             l.zones[std::size_t(r)][std::size_t(c)] =
-                absentAsFirstStart ? readZone(f, r, c, firstStartZone(r, c)) : readZone(f, r, c);
+                absentAsFirstStart ? readZone(f, r, c, firstStartZone(r, c), adjusted) : readZone(f, r, c, adjusted);
         }
     }
 
-    l.ledEdges = readWord(f, LedLayoutKey, Choices::ledLayouts()) == 1;
-    l.ledsTop = readInt(f, LedsTop);
-    l.ledsRight = readInt(f, LedsRight);
-    l.ledsBottom = readInt(f, LedsBottom);
-    l.ledsLeft = readInt(f, LedsLeft);
-    l.ledBottomGap = readInt(f, LedBottomGap);
-    l.ledStart = readWord(f, LedStart, Choices::ledStarts());
-    l.ledDirection = readWord(f, LedDirection, Choices::ledDirections());
-    l.ledDepth = readInt(f, LedDepth);
+    l.ledEdges = readWord(f, LedLayoutKey, Choices::ledLayouts(), adjusted) == 1;
+    l.ledsTop = readInt(f, LedsTop, adjusted);
+    l.ledsRight = readInt(f, LedsRight, adjusted);
+    l.ledsBottom = readInt(f, LedsBottom, adjusted);
+    l.ledsLeft = readInt(f, LedsLeft, adjusted);
+    l.ledBottomGap = readInt(f, LedBottomGap, adjusted);
+    l.ledStart = readWord(f, LedStart, Choices::ledStarts(), adjusted);
+    l.ledDirection = readWord(f, LedDirection, Choices::ledDirections(), adjusted);
+    l.ledDepth = readInt(f, LedDepth, adjusted);
 
     l.comPort = readText(f, ComPort, QString());
-    l.baudRate = storedItem(f, BaudRate, Choices::baudRates());
-    l.dataBits = storedItem(f, DataBits, Choices::dataBits());
-    l.stopBits = storedItem(f, StopBits, Choices::stopBits());
-    l.parity = storedItem(f, Parity, Choices::parities());
-    l.flowControl = storedItem(f, FlowControl, Choices::flowControls());
-    l.dtr = readBool(f, DTR);
-    l.rts = readBool(f, RTS);
+    l.baudRate = storedItem(f, BaudRate, Choices::baudRates(), adjusted);
+    l.dataBits = storedItem(f, DataBits, Choices::dataBits(), adjusted);
+    l.stopBits = storedItem(f, StopBits, Choices::stopBits(), adjusted);
+    l.parity = storedItem(f, Parity, Choices::parities(), adjusted);
+    l.flowControl = storedItem(f, FlowControl, Choices::flowControls(), adjusted);
+    l.dtr = readBool(f, DTR, adjusted);
+    l.rts = readBool(f, RTS, adjusted);
 
-    l.output = readWord(f, Output, Choices::outputs());
+    l.output = readWord(f, Output, Choices::outputs(), adjusted);
     l.outputHost = readText(f, OutputHost).trimmed();
-    l.outputPort = readInt(f, OutputPort);
-    l.wledTimeout = readInt(f, WledTimeout);
-    l.e131Universe = readInt(f, E131Universe);
-    l.colorOrder = readWord(f, ColorOrderKey, Choices::colorOrders());
+    l.outputPort = readInt(f, OutputPort, adjusted);
+    l.wledTimeout = readInt(f, WledTimeout, adjusted);
+    l.e131Universe = readInt(f, E131Universe, adjusted);
+    l.colorOrder = readWord(f, ColorOrderKey, Choices::colorOrders(), adjusted);
     // Two decimals, as the spin box shows it.
-    l.gamma = qRound(readDouble(f, Gamma, 0.5, 3.0) * 100) / 100.0;
+    l.gamma = readDouble(f, Gamma, 0.5, 3.0, 2, adjusted);
 
     // The source's identity on E1.31 is made once: a file that chose that
     // output without one gets it now, so every later start sends the same.
     // A first start stores nothing; a group is there because it was stored.
+    // One the file holds but that is no identity is told and left to the
+    // user's next Apply, as every other value.
     const QUuid cid(readText(f, E131Cid));
     if (!cid.isNull()) {
         l.e131Cid = cid.toString(QUuid::WithoutBraces);
     } else {
         l.e131Cid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (l.output == Choices::OutputE131 && (number > 1 || !absentAsFirstStart)) {
+        if (!writtenText(f, keyName(E131Cid)).isEmpty()) {
+            noteAdjusted(adjusted, f, keyName(E131Cid), Adjustment::Used::Value, l.e131Cid);
+        } else if (l.output == Choices::OutputE131 && (number > 1 || !absentAsFirstStart)) {
             write(file, E131Cid, l.e131Cid);
             file.sync();
         }
     }
-    l.tuning = readTuning(f);
+    l.tuning = readTuning(f, adjusted);
     return l;
 }
 
@@ -136,7 +168,7 @@ LightSettings SettingsStore::firstStartLight(int number)
     // A settings object without a file has no key: every value is what a
     // first start gives.
     QSettings blank(QString(), QSettings::IniFormat);
-    return readLight(blank, number, true);
+    return readLight(blank, number, true, nullptr);
 }
 
 SettingsStore::SettingsStore(const QString &fileName, QObject *parent)
@@ -165,39 +197,41 @@ Settings SettingsStore::load()
     const bool firstStart = isFirstStart(*settings);
 
     Settings s;
-    s.workMode = readInt(*settings, WorkMode);
-    s.startMode = readInt(*settings, StartMode);
+    adjustedOnLoad.clear();
+    Adjustments *const adjusted = &adjustedOnLoad;
+    s.workMode = readInt(*settings, WorkMode, adjusted);
+    s.startMode = readInt(*settings, StartMode, adjusted);
     // A fixed start mode (or none at all) overrides the stored mode; "Last
     // mode" keeps it.
     if (s.startMode <= Choices::LastFixedStartMode)
         s.workMode = s.startMode;
 
-    s.brightness = readInt(*settings, Brightness);
-    s.saturation = readInt(*settings, Saturation);
-    s.red = readInt(*settings, Red);
-    s.green = readInt(*settings, Green);
-    s.blue = readInt(*settings, Blue);
-    s.threshold = readInt(*settings, Threshold);
+    s.brightness = readInt(*settings, Brightness, adjusted);
+    s.saturation = readInt(*settings, Saturation, adjusted);
+    s.red = readInt(*settings, Red, adjusted);
+    s.green = readInt(*settings, Green, adjusted);
+    s.blue = readInt(*settings, Blue, adjusted);
+    s.threshold = readInt(*settings, Threshold, adjusted);
 
-    s.onLumivex = readBool(*settings, OnLumivex);
-    s.delay = readInt(*settings, Delay);
+    s.onLumivex = readBool(*settings, OnLumivex, adjusted);
+    s.delay = readInt(*settings, Delay, adjusted);
 
-    s.viewZoneOnPreview = readBool(*settings, ViewZoneOnPreview);
-    s.viewGridOnPreview = readBool(*settings, ViewGridOnPreview);
-    s.stepGrid = readInt(*settings, StepGrid);
+    s.viewZoneOnPreview = readBool(*settings, ViewZoneOnPreview, adjusted);
+    s.viewGridOnPreview = readBool(*settings, ViewGridOnPreview, adjusted);
+    s.stepGrid = readInt(*settings, StepGrid, adjusted);
 
-    s.hotkey = readText(*settings, Hotkey);
-    s.hotkeyMode = readText(*settings, HotkeyMode);
+    s.hotkey = hotKey(*settings, Hotkey, adjusted);
+    s.hotkeyMode = hotKey(*settings, HotkeyMode, adjusted);
 
-    s.smoothing = readInt(*settings, Smoothing);
-    s.blackBars = readBool(*settings, BlackBars);
-    s.darkWhenOff = readBool(*settings, DarkWhenOff);
-    s.darkWhenLocked = readBool(*settings, DarkWhenLocked);
-    s.reconnect = readBool(*settings, Reconnect);
+    s.smoothing = readInt(*settings, Smoothing, adjusted);
+    s.blackBars = readBool(*settings, BlackBars, adjusted);
+    s.darkWhenOff = readBool(*settings, DarkWhenOff, adjusted);
+    s.darkWhenLocked = readBool(*settings, DarkWhenLocked, adjusted);
+    s.reconnect = readBool(*settings, Reconnect, adjusted);
 
     // Light 1 is the top-level keys: a file that holds some of them takes
     // the table's defaults for the others, as it always has.
-    static_cast<LightSettings &>(s) = readLight(*settings, 1, firstStart);
+    static_cast<LightSettings &>(s) = readLight(*settings, 1, firstStart, adjusted);
     // The others are groups, each read by the same functions from inside
     // it. A key a group lacks is what a first start has.
     const QStringList groups = settings->childGroups();
@@ -217,7 +251,7 @@ Settings SettingsStore::load()
     std::sort(numbers.begin(), numbers.end());
     for (int n : numbers) {
         settings->beginGroup(lightGroup(n));
-        s.lights << readLight(*settings, n, true);
+        s.lights << readLight(*settings, n, true, adjusted);
         settings->endGroup();
     }
 
@@ -229,6 +263,8 @@ Settings SettingsStore::load()
         stale = true;
     }
 
+    for (const Adjustment &a : adjustedOnLoad)
+        AdjustmentReport::debugLine(a).debug();
     DebugLine().lit(QStringLiteral("end load settings ")).debug();
     return s;
 }

@@ -8,6 +8,7 @@
 #ifndef LUMIVEX_SETTINGSSTORE_H
 #define LUMIVEX_SETTINGSSTORE_H
 
+#include "settings/adjustments.h"
 #include "settings/settings.h"
 
 #include <QObject>
@@ -31,6 +32,9 @@ public:
     // port leaves `comPort` empty: the port a first start offers then stays.
     // Reads only: the file stays as it is.
     Settings load();
+    // What the last load could not use as the file writes it, in the order
+    // it read the keys; each has had its debug line.
+    const Adjustments &adjusted() const { return adjustedOnLoad; }
 
     // Each save writes what its tab shares among the lights at the top
     // level, and the keys of light `light` that the tab shows: light 1's at
@@ -66,6 +70,7 @@ private:
     // A problem with the file has been told and no save has succeeded since.
     bool problemTold = false;
     int problemOnLoad = 0;  // SettingsCheck::Problem met while loading
+    Adjustments adjustedOnLoad;
 };
 
 #endif

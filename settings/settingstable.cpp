@@ -55,8 +55,9 @@ const Entry entries[KeyCount] = {
     {"LedDepth", QMetaType::Int, 10, 1, 50},
     {"Output", QMetaType::QString, QStringLiteral("serial")},
     {"OutputHost", QMetaType::QString, QString()},
-    // 0: the chosen output's own port.
-    {"OutputPort", QMetaType::Int, 0, 0, 65535},
+    // 0: the chosen output's own port. A number no port has gives that too:
+    // 65535 instead of 70000 would send to a port nothing listens on.
+    {"OutputPort", QMetaType::Int, 0, 0, 65535, false, true},
     {"WledTimeout", QMetaType::Int, 2, 1, 255},
     {"E131Universe", QMetaType::Int, 1, 1, 63999},
     {"E131Cid", QMetaType::QString, QString()},
@@ -81,12 +82,37 @@ const Entry entries[KeyCount] = {
 const int ZoneGeometryFallback = 0;
 const int ZoneBrightnessFallback = 100;
 
+// The text of a value the variant gives as a number or a word; a list
+// (a value with commas) is none of them.
+QString plainText(const QVariant &stored)
+{
+    return stored.typeId() == QMetaType::QStringList ? QString() : stored.toString();
+}
+
+} // namespace
+
 QString keyName(Key key)
 {
     return QLatin1String(entry(key).name);
 }
 
-} // namespace
+QString writtenText(const QSettings &settings, const QString &name)
+{
+    const QVariant stored = settings.value(name);
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(QStringLiteral(", "));
+    return stored.toString();
+}
+
+void noteAdjusted(Adjustments *adjusted, const QSettings &settings, const QString &name, Adjustment::Used kind,
+                  const QString &used)
+{
+    if (!adjusted)
+        return;
+    const QString group = settings.group();
+    adjusted->append({group.isEmpty() ? name : group + QLatin1Char('/') + name, writtenText(settings, name), kind,
+                      kind == Adjustment::Used::Value ? used : QString()});
+}
 
 const Entry &entry(Key key)
 {
@@ -112,6 +138,8 @@ int bounded(Key key, int value)
         return value;
     if (e.outsideIsNone)
         return value < e.low || value > e.high ? -1 : value;
+    if (e.outsideIsFallback)
+        return value < e.low || value > e.high ? e.fallback.toInt() : value;
     return std::clamp(value, e.low, e.high);
 }
 
@@ -148,39 +176,80 @@ int firstStartZone(int row, int column)
     return column == ZoneBrightnessColumn ? ZoneBrightnessFallback : zones[row][column];
 }
 
-int readInt(const QSettings &settings, Key key)
+int readInt(const QSettings &settings, Key key, Adjustments *adjusted)
 {
-    return readInt(settings, key, entry(key).fallback.toInt());
+    return readInt(settings, key, entry(key).fallback.toInt(), adjusted);
 }
 
-int readInt(const QSettings &settings, Key key, int fallback)
+int readInt(const QSettings &settings, Key key, int fallback, Adjustments *adjusted)
 {
     Q_ASSERT(entry(key).type == QMetaType::Int);
-    return bounded(key, settings.value(keyName(key), fallback).toInt());
+    const Entry &e = entry(key);
+    const QVariant stored = settings.value(keyName(key));
+    if (!stored.isValid())
+        return bounded(key, fallback);
+    bool ok = false;
+    const int value = plainText(stored).toInt(&ok);
+    const int used = bounded(key, value);
+    if (!ok || used != value) {
+        if (e.outsideIsNone && used == -1)
+            noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::None);
+        else if (e.outsideIsFallback && used == e.fallback.toInt())
+            noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::Default);
+        else
+            noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::Value, QString::number(used));
+    }
+    return used;
 }
 
-bool readBool(const QSettings &settings, Key key)
+bool readBool(const QSettings &settings, Key key, Adjustments *adjusted)
 {
     Q_ASSERT(entry(key).type == QMetaType::Bool);
-    return settings.value(keyName(key), entry(key).fallback).toBool();
+    const QVariant stored = settings.value(keyName(key));
+    if (!stored.isValid())
+        return entry(key).fallback.toBool();
+    const bool value = stored.toBool();
+    // The toolkit takes every text but "", "0" and "false" for true, "no" and "off" too.
+    static const QStringList plain{QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("1"),
+                                   QStringLiteral("0")};
+    if (stored.typeId() != QMetaType::Bool && !plain.contains(plainText(stored).trimmed().toLower()))
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::Value,
+                     value ? QStringLiteral("true") : QStringLiteral("false"));
+    return value;
 }
 
-double readDouble(const QSettings &settings, Key key, double low, double high)
+double readDouble(const QSettings &settings, Key key, double low, double high, int decimals,
+                  Adjustments *adjusted)
 {
     Q_ASSERT(entry(key).type == QMetaType::Double);
-    bool ok = false;
-    const double v = settings.value(keyName(key)).toDouble(&ok);
-    // Not a number (NaN included) gives the default.
-    if (!ok || !(v == v))
+    const QVariant stored = settings.value(keyName(key));
+    if (!stored.isValid())
         return entry(key).fallback.toDouble();
-    return std::clamp(v, low, high);
+    bool ok = false;
+    const double v = plainText(stored).toDouble(&ok);
+    double used = entry(key).fallback.toDouble();
+    // Not a number (NaN included) gives the default.
+    if (ok && v == v) {
+        double scale = 1;
+        for (int i = 0; i < decimals; ++i)
+            scale *= 10;
+        used = qRound(std::clamp(v, low, high) * scale) / scale;
+    }
+    if (!ok || !(v == v) || used != v)
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::Value, QString::number(used, 'f', decimals));
+    return used;
 }
 
-int readWord(const QSettings &settings, Key key, const QStringList &items)
+int readWord(const QSettings &settings, Key key, const QStringList &items, Adjustments *adjusted)
 {
     Q_ASSERT(entry(key).type == QMetaType::QString);
-    const int at = Choices::find(items, settings.value(keyName(key)).toString().trimmed());
-    return at >= 0 ? at : Choices::find(items, entry(key).fallback.toString());
+    const QVariant stored = settings.value(keyName(key));
+    const int at = Choices::find(items, plainText(stored).trimmed());
+    if (at >= 0)
+        return at;
+    if (stored.isValid())
+        noteAdjusted(adjusted, settings, keyName(key), Adjustment::Used::Value, entry(key).fallback.toString());
+    return Choices::find(items, entry(key).fallback.toString());
 }
 
 QString readText(const QSettings &settings, Key key, const QString &shownText)
@@ -195,14 +264,23 @@ QString readText(const QSettings &settings, Key key, const QString &shownText)
     return value.toString();
 }
 
-int readZone(const QSettings &settings, int row, int column)
+int readZone(const QSettings &settings, int row, int column, Adjustments *adjusted)
 {
-    return readZone(settings, row, column, zoneFallback(column));
+    return readZone(settings, row, column, zoneFallback(column), adjusted);
 }
 
-int readZone(const QSettings &settings, int row, int column, int fallback)
+int readZone(const QSettings &settings, int row, int column, int fallback, Adjustments *adjusted)
 {
-    return settings.value(zoneKey(row, column), fallback).toInt();
+    const QString name = zoneKey(row, column);
+    const QVariant stored = settings.value(name);
+    if (!stored.isValid())
+        return fallback;
+    // Any integer is a zone cell's; text that is no number gives 0.
+    bool ok = false;
+    const int value = plainText(stored).toInt(&ok);
+    if (!ok)
+        noteAdjusted(adjusted, settings, name, Adjustment::Used::Value, QString::number(value));
+    return value;
 }
 
 const QVector<Key> &lightKeys()

@@ -10,6 +10,8 @@
 #ifndef LUMIVEX_SETTINGSTABLE_H
 #define LUMIVEX_SETTINGSTABLE_H
 
+#include "settings/adjustments.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -105,10 +107,12 @@ struct Entry
     // Integers: the range of the control that shows the value. A value
     // outside is brought to the nearer end, or, for the positions of a list
     // (`outsideIsNone`), becomes -1: no item, as a combo given a position it
-    // does not have.
+    // does not have; or it gives the default (`outsideIsFallback`), where the
+    // nearer end would be a value that works for nothing.
     int low = 0;
     int high = -1;  // below `low`: no range
     bool outsideIsNone = false;
+    bool outsideIsFallback = false;
 };
 
 // `value` as the control of `key` would take it (see Entry).
@@ -138,23 +142,31 @@ bool isFirstStart(const QSettings &settings);
 int firstStartZone(int row, int column);
 constexpr int FirstStartChannels = 3 * ZoneRows;
 
+// Each reading notes in `adjusted` (if given) a value present in the file
+// that it could not take as written, under the key's name in the settings
+// object's current group.
+
 // Integers through the variant's conversion (text that is no number gives
 // 0), brought into the key's range.
-int readInt(const QSettings &settings, Key key);
+int readInt(const QSettings &settings, Key key, Adjustments *adjusted = nullptr);
 // The same with `fallback` for an absent key.
-int readInt(const QSettings &settings, Key key, int fallback);
-bool readBool(const QSettings &settings, Key key);
+int readInt(const QSettings &settings, Key key, int fallback, Adjustments *adjusted = nullptr);
+// Booleans through the variant's conversion; a text other than true, false,
+// 1 or 0 is noted with what it gave.
+bool readBool(const QSettings &settings, Key key, Adjustments *adjusted = nullptr);
 // Numbers through the variant's conversion (none gives the default),
-// brought into `low` … `high`.
-double readDouble(const QSettings &settings, Key key, double low, double high);
+// brought into `low` … `high` and rounded to `decimals`.
+double readDouble(const QSettings &settings, Key key, double low, double high, int decimals,
+                  Adjustments *adjusted = nullptr);
 // The position of the stored word among `items`; the default's position for
 // an absent key or a word not among them.
-int readWord(const QSettings &settings, Key key, const QStringList &items);
+int readWord(const QSettings &settings, Key key, const QStringList &items, Adjustments *adjusted = nullptr);
 // `shownText` is the default of the keys that have none of their own. A
-// text with commas typed without quotes is read whole.
+// text with commas typed without quotes is read whole. Texts are taken as
+// they are: what they name is for the caller to check.
 QString readText(const QSettings &settings, Key key, const QString &shownText = QString());
-int readZone(const QSettings &settings, int row, int column);
-int readZone(const QSettings &settings, int row, int column, int fallback);
+int readZone(const QSettings &settings, int row, int column, Adjustments *adjusted = nullptr);
+int readZone(const QSettings &settings, int row, int column, int fallback, Adjustments *adjusted = nullptr);
 
 // The keys that may differ from light to light, besides the zone keys, in
 // the order loading reads them. Light 1's name is LightName, the others'
@@ -166,6 +178,16 @@ QString lightGroup(int number);
 // a group that names no light ("Other", "Lights"); -1 for one that names a
 // light there is none of ("Light1", "Light0", "Light9", "Light02").
 int lightOfGroup(const QString &group);
+
+// The key's text in the file as the user wrote it (a value the toolkit split
+// at its commas joined again); empty for an absent key.
+QString writtenText(const QSettings &settings, const QString &name);
+// Notes that `name`'s value could not be used as written (nothing without
+// `adjusted`).
+void noteAdjusted(Adjustments *adjusted, const QSettings &settings, const QString &name, Adjustment::Used kind,
+                  const QString &used = QString());
+// The key's name in the file.
+QString keyName(Key key);
 
 void write(QSettings &settings, Key key, const QVariant &value);
 // write(), unless `value` is the key's default and the file does not hold the key.

@@ -50,6 +50,7 @@ HardwarePanel::HardwarePanel(Settings &settings, QObject *parent)
             return;
         chosenPort = index >= 0 ? portComboBox->itemText(index) : QString();
         this->settings.comPort = chosenPort;
+        offering = false;
     });
 
     deviceEnumerator = new SerialDeviceEnumerator(this);
@@ -108,7 +109,7 @@ void HardwarePanel::show(Settings &s)
     // A file that names no port (no key, or an empty one, saved while no port
     // was listed) keeps the port a first start offers.
     const QString stored = s.comPort;
-    s.comPort = chosenPort;
+    s.comPort = offering ? offeredPort : chosenPort;
     s.currentPort = portComboBox->currentText();
     if (!stored.isEmpty()) {
         portComboBox->setCurrentIndex(portComboBox->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -118,6 +119,7 @@ void HardwarePanel::show(Settings &s)
             chosenPort = stored;
             s.comPort = stored;
         }
+        offering = false;
     }
     const int baudRate = s.baudRate, dataBits = s.dataBits, stopBits = s.stopBits, parity = s.parity,
               flow = s.flowControl;
@@ -144,12 +146,21 @@ void HardwarePanel::showLineNote()
     baudRateComboBox->setToolTip(note);
 }
 
+void HardwarePanel::keepOfferedPort()
+{
+    if (!offering || offeredPort.isEmpty() || settings.currentPort != offeredPort)
+        return;
+    chosenPort = offeredPort;
+    offering = false;
+}
+
 // The combo is brought in line with each list: vanished ports leave, new ones
-// come in at their sorted place, the others keep their items. The first list
-// fills the empty combo and its first-start port (a USB adapter before the
-// others) becomes current; the settings then choose the stored port, if any.
-// After that the current item is the chosen port when it is listed and none
-// when it is not.
+// come in at their sorted place, the others keep their items. Until a port is
+// chosen (by the settings or the user) the current item is the port the
+// program offers, which follows the lists: the first list's first-start port
+// (a USB adapter before the others), kept while it is listed, and another when
+// it goes. Once a port is chosen the current item is that port when it is
+// listed and none when it is not.
 void HardwarePanel::slotPrintAllDevices(QStringList list)
 {
     const QIcon cpuIcon(QStringLiteral(":/images/cpu.png"));
@@ -197,20 +208,16 @@ void HardwarePanel::slotPrintAllDevices(QStringList list)
     portsListed = list;
 
     int current = -1;
-    if (!portComboFilled && chosenPort.isEmpty()) {
+    if (offering) {
         // Only the console listed (or nothing): no port yet; a later list
-        // with an adapter in it still offers that.
-        const QString offered = PortChoice::firstStart(list, PortChoice::consoleNames());
-        if (!offered.isEmpty())
-            current = portComboBox->findText(offered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    }
-    else if (!chosenPort.isEmpty())
+        // with a port in it offers that.
+        offeredPort = PortChoice::follow(offeredPort, list, PortChoice::consoleNames());
+        settings.comPort = offeredPort;
+        if (!offeredPort.isEmpty())
+            current = portComboBox->findText(offeredPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    } else if (!chosenPort.isEmpty()) {
         current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    portComboBox->setCurrentIndex(current);
-    if (!portComboFilled && current >= 0) {
-        chosenPort = portComboBox->itemText(current);
-        settings.comPort = chosenPort;
-        portComboFilled = true;
     }
+    portComboBox->setCurrentIndex(current);
     portListUpdating = false;
 }

@@ -26,8 +26,12 @@ public:
 
     QGroupBox *groupBox() const { return box; }
     // After loading: the stored port becomes the chosen one (current when it
-    // is listed); a file naming none keeps what the first list offered.
+    // is listed); with a file naming none the port offered goes on following
+    // the lists (device/portchoice.h).
     void show(Settings &s);
+    // The lights came on: the port offered, if it is the one in use, becomes
+    // the chosen one, which a port that goes and comes back keeps.
+    void keepOfferedPort();
 
     // The note on a line too slow for the frames at the refresh rate, from
     // what the settings hold now (line, output, LEDs, delay).
@@ -54,8 +58,10 @@ private:
     // The port the user (or settings loading) chose: it stays current while it
     // is listed and becomes current again when it comes back after vanishing.
     QString chosenPort;
+    // Until a port is chosen, the program offers one from each list.
+    bool offering = true;
+    QString offeredPort;
     QStringList portsListed;        // the last list of ports delivered
-    bool portComboFilled = false;   // a port list has filled the combo once
     bool portListUpdating = false;  // the combo is being brought in line with a port list
 };
 

@@ -113,3 +113,11 @@ void Tray::tellSettingsProblem(bool reading, int problem, const QString &file)
               .arg(file, reason);
     trayIcon->showMessage(tr("Lumivex"), text, QSystemTrayIcon::Warning);
 }
+
+void Tray::tellAdjusted(const Adjustments &adjusted)
+{
+    const QString text = AdjustmentReport::message(adjusted);
+    if (text.isEmpty() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    trayIcon->showMessage(tr("Lumivex"), text, QSystemTrayIcon::Warning);
+}

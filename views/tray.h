@@ -4,6 +4,7 @@
 #ifndef LUMIVEX_TRAY_H
 #define LUMIVEX_TRAY_H
 
+#include "settings/adjustments.h"
 #include "views/trayhost.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,10 @@ public:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     // A problem with the settings file, told once by a message of the icon.
     void tellSettingsProblem(bool reading, int problem, const QString &file);
+    // The values loading could not use as written, in one message of the
+    // icon; nothing when there are none or no tray shows messages (their
+    // debug lines are written already).
+    void tellAdjusted(const Adjustments &adjusted);
 
     QSystemTrayIcon *trayIcon = nullptr;
     QMenu *trayIconMenu = nullptr;

@@ -123,6 +123,11 @@ Window::Window()
     colors->show(settings);
     area->show(settings);
     hardware->show(settings);
+    // A port the program offered and the lights came on with is kept.
+    connect(engine, &LightEngine::trayIconChanged, hardware, [this](int icon) {
+        if (icon == RunControl::TrayOn)
+            hardware->keepOfferedPort();
+    });
     showOutputControls();
     showLayoutControls();
     engine->zoneRecalc();
@@ -158,6 +163,7 @@ Window::Window()
 
     tray->trayIcon->show();
     store->tellLoadProblem();
+    tray->tellAdjusted(store->adjusted());
     // Not when a switching-on during the wait has already run the first producer.
     if (runNow)
         engine->firstRun();

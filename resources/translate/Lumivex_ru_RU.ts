@@ -256,6 +256,30 @@
         <translation>Не удалось сохранить настройки в %1: %2. Они продолжают действовать, и следующее изменение сохранит их все.</translation>
     </message>
     <message>
+        <source>none</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>the default</source>
+        <translation>значение по умолчанию</translation>
+    </message>
+    <message>
+        <source>%1=%2 (%3 is used)</source>
+        <translation>%1=%2 (используется %3)</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
+    <message>
+        <source>settings.ini: 1 value could not be used as written: %1</source>
+        <translation>settings.ini: одно значение нельзя использовать в записанном виде: %1</translation>
+    </message>
+    <message>
+        <source>settings.ini: %1 values could not be used as written: %2</source>
+        <translation>settings.ini: значений, которые нельзя использовать в записанном виде: %1: %2</translation>
+    </message>
+    <message>
         <source>Switch the lights on or off</source>
         <translation>Включить или выключить подсветку</translation>
     </message>

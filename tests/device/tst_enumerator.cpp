@@ -15,6 +15,7 @@
 #include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -102,6 +103,45 @@ private slots:
         ptyB.pull();
         QVERIFY(QFileInfo(ptyB.linkPath).isSymLink());
         QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 2000);
+    }
+
+    // Other programs' links come and go in /dev all the time on a busy
+    // machine (here every 20 ms, links to /dev/null, which are no ports): a
+    // port that appears meanwhile is still delivered soon, not only once
+    // /dev falls quiet.
+    void deliveredWhileDevKeepsChanging()
+    {
+        SerialDeviceEnumerator lister;
+        QSignalSpy spy(&lister, &SerialDeviceEnumerator::hasChanged);
+        lister.setEnabled(true);
+        const QString churn = QStringLiteral("/dev/") + uniqueName("churn");
+        int touches = 0;
+        constexpr int ChurnTouches = 250;  // five seconds of it
+        QTimer churning;
+        churning.setInterval(20);
+        connect(&churning, &QTimer::timeout, this, [&] {
+            if (++touches >= ChurnTouches) {
+                churning.stop();
+                QFile::remove(churn);
+                return;
+            }
+            if (touches % 2)
+                QFile::link(QStringLiteral("/dev/null"), churn);
+            else
+                QFile::remove(churn);
+        });
+        churning.start();
+        QTest::qWait(200);
+
+        TestPty pty;
+        const QString name = uniqueName("amid");
+        QVERIFY(pty.link(name));
+        QTRY_VERIFY_WITH_TIMEOUT(lastList(spy).contains(name) || !churning.isActive(), 8000);
+        const bool duringChurn = churning.isActive();
+        churning.stop();
+        QFile::remove(churn);
+        QVERIFY2(duringChurn, "the port was delivered only once /dev fell quiet");
+        QVERIFY(lastList(spy).contains(name));
     }
 
     void noDeliveryWithoutChange()
@@ -279,6 +319,46 @@ private slots:
         QFETCH(QStringList, console);
         QFETCH(QString, chosen);
         QCOMPARE(PortChoice::firstStart(ports, console), chosen);
+    }
+
+    // While nobody has chosen a port, the port offered follows the lists as
+    // they come: it stays while listed, gives way when it goes (another
+    // program's link, gone again), and gives way to an adapter only when no
+    // adapter is offered.
+    void offerFollowsTheLists_data()
+    {
+        QTest::addColumn<QList<QStringList>>("lists");
+        QTest::addColumn<QStringList>("offers");  // after each list
+        using L = QList<QStringList>;
+        QTest::newRow("another program's link listed first, then gone")
+            << L{{"ttyLvxGone", "ttyS0", "ttyV0"}, {"ttyS0", "ttyV0"}} << QStringList{"ttyLvxGone", "ttyV0"};
+        QTest::newRow("a port listed before the offer comes")
+            << L{{"ttyS0", "ttyV0"}, {"ttyAB0", "ttyS0", "ttyV0"}} << QStringList{"ttyV0", "ttyV0"};
+        QTest::newRow("an adapter comes")
+            << L{{"ttyS0", "ttyV0"}, {"ttyS0", "ttyUSB0", "ttyV0"}} << QStringList{"ttyV0", "ttyUSB0"};
+        QTest::newRow("another adapter comes before the one offered")
+            << L{{"ttyUSB1"}, {"ttyACM0", "ttyUSB1"}} << QStringList{"ttyUSB1", "ttyUSB1"};
+        QTest::newRow("the console alone, then a link")
+            << L{{"ttyS0"}, {"ttyS0", "ttyV0"}} << QStringList{"", "ttyV0"};
+        QTest::newRow("the offer goes, nothing else, and comes back")
+            << L{{"ttyS0", "ttyV0"}, {"ttyS0"}, {"ttyS0", "ttyV0"}} << QStringList{"ttyV0", "", "ttyV0"};
+        QTest::newRow("links come and go around the offer")
+            << L{{"ttyLvx1", "ttyS0", "ttyV0"}, {"ttyLvx1", "ttyLvx2", "ttyS0", "ttyV0"}, {"ttyLvx2", "ttyS0", "ttyV0"},
+                 {"ttyS0", "ttyV0"}}
+            << QStringList{"ttyLvx1", "ttyLvx1", "ttyLvx2", "ttyV0"};
+        QTest::newRow("nothing listed") << L{{}} << QStringList{""};
+    }
+
+    void offerFollowsTheLists()
+    {
+        QFETCH(QList<QStringList>, lists);
+        QFETCH(QStringList, offers);
+        const QStringList console{"tty0", "console", "ttyS0"};
+        QString offered;
+        QStringList got;
+        for (const QStringList &list : lists)
+            got << (offered = PortChoice::follow(offered, list, console));
+        QCOMPARE(got, offers);
     }
 
     // What the console file holds becomes the names a first start passes

@@ -6,7 +6,9 @@
 # known picture zone by zone. Stored values are still used as stored:
 # BaudRate=9.600 gives 9600 baud, and DataBits=7 bits is what the program
 # asks of the port (a pseudo-terminal refuses 7 data bits, which the program
-# reports).
+# reports). A first start again, with only the user's pseudo-terminal link and
+# another program's link that goes soon after the start, offers the user's
+# link once the other has gone.
 
 # Which port a first start takes depends on every port listed, and other tests
 # link pseudo-terminals named like adapters into /dev meanwhile. So the test
@@ -108,6 +110,34 @@ line >"$WORK/stty.2"
 grep -q 'speed 9600 baud' "$WORK/stty.2" || { cat "$WORK/stty.2" >&2; fail "the stored 9.600 is not used"; }
 grep -qF 'Set data bits  DataBits( "7" )  error. ' "$WORK/lumivex.log" \
     || fail "the program did not ask for the stored 7 data bits"
+e2e_quit_from_tray; rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc after &Quit"
+
+# A first start with only a pseudo-terminal link of the user's, while another
+# program's link, listed before it, is there at the start and goes away soon
+# after (as the links of other programs come and go): the port offered follows
+# the list and is the user's link once the other one has gone.
+e2e_strip_stop "$port"
+e2e_strip_stop "$other"
+rm -f "$WORK/settings.ini"
+mine=ttyV0
+passing=ttyLvxGone
+e2e_strip "$passing" 42
+e2e_strip "$mine" 42
+e2e_start
+e2e_wait 15 e2e_main_window || fail "the window is not shown on the third start, a first start again"
+e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed"
+first=$(grep -F " ===> All devices:  (" "$WORK/lumivex.log" | head -n 1)
+[[ $first == *"\"$passing\""* && $first == *"\"$mine\""* ]] || fail "the first list does not hold both links: $first"
+e2e_strip_stop "$passing"
+e2e_wait 10 bash -c "grep -F ' ===> All devices:  (' '$WORK/lumivex.log' | tail -n 1 | grep -vqF '\"$passing\"'" ||
+    fail "the program did not notice that $passing went"
+e2e_close "$(e2e_main_window)"
+sleep 0.8
+icon=$(e2e_tray_icon)
+xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
+e2e_wait 15 bash -c "[ \$(stat -c %s '$WORK/$mine.raw') -ge 250 ]" || fail "no frames on $mine after switching on"
+grep -q "Serial device  \"$mine\"  open in " "$WORK/lumivex.log" || fail "the first start did not open $mine"
 e2e_quit_from_tray; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after &Quit"
 echo PASS

@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("unknown output") << QByteArray("Output=midi") << "output" << QVariant(0);
         QTest::newRow("host trimmed") << QByteArray("OutputHost= lamp.local ") << "outputHost"
                                       << QVariant(QStringLiteral("lamp.local"));
-        QTest::newRow("port above") << QByteArray("OutputPort=70000") << "outputPort" << QVariant(65535);
+        QTest::newRow("port above") << QByteArray("OutputPort=70000") << "outputPort" << QVariant(0);
         QTest::newRow("timeout below") << QByteArray("WledTimeout=0") << "wledTimeout" << QVariant(1);
         QTest::newRow("universe") << QByteArray("E131Universe=7") << "e131Universe" << QVariant(7);
         QTest::newRow("colour order") << QByteArray("ColorOrder=GRB") << "colorOrder" << QVariant(1);

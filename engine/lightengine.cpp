@@ -3,6 +3,7 @@
 #include "engine/lightengine.h"
 
 #include "capture/capture.h"
+#include "common/debugline.h"
 #include "engine/lightchecks.h"
 #include "outputs/lightoutput.h"
 #include "outputs/outputfactory.h"
@@ -194,6 +195,17 @@ void LightEngine::noteStates()
     const QVector<LightStates::Light> now = lightStates();
     if (now == lastStates)
         return;
+    // Each light's change on the debug channel: Light "Light 2" error "Screen HDMI-1 is not connected."
+    for (int i = 0; i < now.size(); ++i) {
+        const LightStates::Light &l = now[i];
+        if (i < lastStates.size() && lastStates[i] == l)
+            continue;
+        DebugLine line;
+        line.lit(QStringLiteral("Light")).str(l.name).lit(LightStates::stateText(l.state));
+        if (!l.reason.isEmpty())
+            line.str(l.reason);
+        line.debug();
+    }
     lastStates = now;
     emit lightsChanged();
 }

@@ -131,6 +131,7 @@ void HardwarePanel::show(Settings &s)
     flowControlComboBox->setCurrentIndex(flow);
     dtrCheckBox->setChecked(dtr);
     rtsCheckBox->setChecked(rts);
+    followOtherLights();
 }
 
 void HardwarePanel::showLineNote()
@@ -220,4 +221,16 @@ void HardwarePanel::slotPrintAllDevices(QStringList list)
     }
     portComboBox->setCurrentIndex(current);
     portListUpdating = false;
+    followOtherLights();
+}
+
+// The other lights' ports are current while the lists offer them, as light
+// 1's is while its combo shows it: switching on opens those, and a light
+// waiting for its port opens it again when it is offered.
+void HardwarePanel::followOtherLights()
+{
+    for (LightSettings &l : settings.lights) {
+        const QString port = l.comPort.startsWith(QLatin1String("/dev/")) ? l.comPort.mid(5) : l.comPort;
+        l.currentPort = !port.isEmpty() && portsListed.contains(port) ? port : QString();
+    }
 }

@@ -51,6 +51,7 @@ public:
     QLabel *lineNoteLabel = nullptr;  // empty and hidden while the line keeps up
 
 private:
+    void followOtherLights();
     Settings &settings;
     QGroupBox *box = nullptr;
     QLabel *portLabel = nullptr;

@@ -72,6 +72,7 @@ bool LightEngine::runPending() const
 void LightEngine::setViewShown(bool shown)
 {
     viewShown = shown;
+    followLightsInPreview();
 }
 
 bool LightEngine::startLights()
@@ -106,6 +107,7 @@ void LightEngine::applyLights(const Lights &next)
     state.offActionEnabled = next.offActionEnabled;
     emit actionsChanged(next.onActionEnabled, next.offActionEnabled);
     state.lightsOn = next.lightsOn;
+    followLightsInPreview();
 }
 
 // During the wait after an opening the switches below only note what the
@@ -262,9 +264,11 @@ void LightEngine::scheduleNext()
         if (settings.darkWhenOff)
             sendDark();
         closeOutput();
+        followLightsInPreview();
         break;
     case AfterRun::EndChain:
         runTimer->stop();
+        followLightsInPreview();
         break;
     case AfterRun::Schedule:
         // Restarting the one timer replaces any run still pending, so switching

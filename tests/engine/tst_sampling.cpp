@@ -76,14 +76,13 @@ private slots:
                                            116, 93, 147, 116, 93, 147, 0, 0, 0, 0, 0, 255});
         QCOMPARE(p.frame(), expected);
 
-        if (shown) {
-            QCOMPARE(capture->wholeGrabs, 1);
-            QCOMPARE(capture->rectGrabs, 0);
-        } else {
+        // Shown, the preview took the whole screen once, when the window
+        // was shown (the lights are off here); the run needed the zones alone.
+        QCOMPARE(capture->wholeGrabs, shown ? 1 : 0);
+        {
             // Only the zones were asked for: the empty one as the whole
             // screen, the outside one not at all, the one past the edge
             // clipped, and zones side by side as one piece.
-            QCOMPARE(capture->wholeGrabs, 0);
             QCOMPARE(capture->rectGrabs, 1);
             const int w2 = screen.width() / 2, h2 = screen.height() / 2;
             const QVector<QRect> rects{QRect(0, 0, 2 * w2, h2),
@@ -307,13 +306,14 @@ private slots:
 
         if (shown) {
             const QImage picture = p.screenshot().toImage();
-            QCOMPARE(picture.size(), screen);
+            QCOMPARE(picture.size(), screen.scaled(p.preview()->size(), Qt::KeepAspectRatio));
+            const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
             // Zone 1 was painted last, over zone 0.
             const QColor topLeft = viewZones ? QColor(50, 25, 140) : TopLeft;
             const QColor topRight = viewZones ? QColor(50, 25, 140) : TopRight;
-            QCOMPARE(picture.pixelColor(5, 5), topLeft);
-            QCOMPARE(picture.pixelColor(screen.width() - 5, 5), topRight);
-            QCOMPARE(picture.pixelColor(5, screen.height() - 5), QColor(10, 20, 30));
+            QCOMPARE(at(screen.width() / 8, screen.height() / 8), topLeft);
+            QCOMPARE(at(screen.width() * 7 / 8, screen.height() / 8), topRight);
+            QCOMPARE(at(screen.width() / 8, screen.height() * 7 / 8), QColor(10, 20, 30));
         }
     }
 
@@ -344,11 +344,14 @@ private slots:
         QCOMPARE(sent(1), TopLeft);   // top(0): the top-left quadrant alone
         QCOMPARE(sent(2), TopRight);  // top(1)
         const QImage picture = p.screenshot().toImage();
-        QCOMPARE(picture.pixelColor(screen.width() / 4, 2), sent(1));
-        QCOMPARE(picture.pixelColor(screen.width() * 3 / 4, 2), sent(2));
-        QCOMPARE(picture.pixelColor(2, screen.height() / 2), sent(0));
-        QCOMPARE(picture.pixelColor(screen.width() / 4, screen.height() - 2), sent(5));
-        QCOMPARE(picture.pixelColor(screen.width() / 4, screen.height() / 4), TopLeft);
+        const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
+        // In the middle of each LED's piece (depth 10 %).
+        const int sw = screen.width(), sh = screen.height();
+        QCOMPARE(at(sw / 4, sh / 20), sent(1));
+        QCOMPARE(at(sw * 3 / 4, sh / 20), sent(2));
+        QCOMPARE(at(sw / 20, sh / 2), sent(0));
+        QCOMPARE(at(sw / 4, sh - sh / 20), sent(5));
+        QCOMPARE(at(sw / 4, sh / 4), TopLeft);
     }
 
     void zonesBeyondChannelsNotPainted()
@@ -361,20 +364,21 @@ private slots:
         w.show();
         p.shootScreen();
         const QImage picture = p.screenshot().toImage();
-        QCOMPARE(picture.pixelColor(5, 5), TopLeft); // zone 0 painted with its own colour
-        QCOMPARE(picture.pixelColor(screen.width() - 5, 5), TopRight);
+        const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
+        QCOMPARE(at(screen.width() / 8, screen.height() / 8), TopLeft); // zone 0 painted with its own colour
+        QCOMPARE(at(screen.width() * 7 / 8, screen.height() / 8), TopRight);
         // The straddling zone 4 was not painted either: the centre keeps the quadrants.
-        QCOMPARE(picture.pixelColor(screen.width() / 2 - 1, screen.height() / 2 - 1), TopLeft);
+        QCOMPARE(at(screen.width() * 3 / 8, screen.height() * 3 / 8), TopLeft);
     }
 
     void gridOnPreview_data()
     {
+        // Where the lines are, in halves of the picture's width and height.
         QTest::addColumn<int>("step");
         QTest::addColumn<QList<int>>("columns");
         QTest::addColumn<QList<int>>("rows");
         QTest::newRow("100: the lines at 0") << 100 << QList<int>{0} << QList<int>{0};
-        QTest::newRow("50: and through the middle")
-            << 50 << QList<int>{0, screen.width() / 2} << QList<int>{0, screen.height() / 2};
+        QTest::newRow("50: and through the middle") << 50 << QList<int>{0, 1} << QList<int>{0, 1};
     }
 
     void gridOnPreview()
@@ -399,9 +403,9 @@ private slots:
         QCOMPARE(blackColumns, int(columns.size()));
         QCOMPARE(blackRows, int(rows.size()));
         for (int x : columns)
-            QCOMPARE(picture.pixelColor(x, picture.height() / 4 + 1), black);
+            QCOMPARE(picture.pixelColor(x * (picture.width() / 2), picture.height() / 4 + 1), black);
         for (int y : rows)
-            QCOMPARE(picture.pixelColor(picture.width() / 4 + 1, y), black);
+            QCOMPARE(picture.pixelColor(picture.width() / 4 + 1, y * (picture.height() / 2)), black);
         // The grid is drawn on the preview only, after sampling.
         QCOMPARE(p.frame().left(4), bytes({0xFF, 200, 100, 50}));
     }

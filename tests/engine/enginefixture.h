@@ -71,6 +71,7 @@ public:
     void switchOnWithoutPort() { w.engine->applyLights(RunControl::switchedOn(w.engine->lights())); }
     bool runPending() const { return w.engine->runTimer->isActive(); }
     bool idlePreviewRunning() const { return w.engine->idlePreviewRunning(); }
+    bool outputOpen() const { return w.engine->output()->isOpen(); }
     // As if `ms` had gone by since the preview's last picture (negative: the
     // next one held off).
     void agePreview(qint64 ms)

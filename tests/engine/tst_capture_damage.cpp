@@ -215,11 +215,16 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("pixmaps");
         QTest::addColumn<bool>("wholeScreenZone");
+        QTest::addColumn<bool>("painted");
 
-        QTest::newRow("hidden, shared pixmap") << false << true << false;
-        QTest::newRow("hidden, packed fetch") << false << false << false;
-        QTest::newRow("hidden, a zone of the whole screen") << false << true << true;
-        QTest::newRow("shown") << true << true << false;
+        QTest::newRow("hidden, shared pixmap") << false << true << false << false;
+        QTest::newRow("hidden, packed fetch") << false << false << false << false;
+        QTest::newRow("hidden, a zone of the whole screen") << false << true << true << false;
+        QTest::newRow("shown") << true << true << false << false;
+        QTest::newRow("shown, packed fetch") << true << false << false << false;
+        // Zones over each other painted on the preview: the later ones
+        // average over the earlier ones' colours.
+        QTest::newRow("shown, zones painted over each other") << true << true << false << true;
     }
 
     // Picture after picture, each frame as a run that captures everything
@@ -229,10 +234,15 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(bool, pixmaps);
         QFETCH(bool, wholeScreenZone);
+        QFETCH(bool, painted);
 
         ZoneLayout zones = edgeZones();
         if (wholeScreenZone)
             zones[13] = {10, 10, 0, 10};
+        if (painted) {
+            zones[13] = {0, 5, 30, 40};   // over zones 0, 1 and 12
+            zones[6] = {80, 50, 20, 45};  // over 5 and 7, under 7 to 12
+        }
 
         Window w;
         WindowProbe p(w);
@@ -247,6 +257,8 @@ private slots:
         WindowProbe everything(all);
         everything.useCapture(std::make_unique<QtScreenCapture>());
         placeZones(everything, zones);
+        p.setViewZones(painted);
+        everything.setViewZones(painted);
 
         QVERIFY(showOrHide(w, shown));
         QVERIFY(showOrHide(all, shown));

@@ -354,6 +354,105 @@ private slots:
         QCOMPARE(at(sw / 4, sh / 4), TopLeft);
     }
 
+    // 300 LEDs along the edges of a screen in one colour: on the preview
+    // each LED's piece is outlined in a colour that stands out from its
+    // fill, so that neighbours are told apart; the frame keeps the exact means.
+    void ledOutlinesOnPreview()
+    {
+        Window w;
+        WindowProbe p(w);
+        PictureCapture *capture = setUp(p);
+        capture->picture.fill(qRgb(250, 250, 250));
+        Settings &s = p.editSettings();
+        s.ledEdges = true;
+        s.ledsTop = 100;
+        s.ledsRight = 50;
+        s.ledsBottom = 100;
+        s.ledsLeft = 50;
+        s.ledBottomGap = 0;
+        s.ledDepth = 10;
+        p.viewZones()->setChecked(true);
+        w.show();
+        p.preview()->resize(800, 450);
+        p.shootScreen();
+        const QByteArray frame = p.frame();
+        QCOMPARE(frame.size(), 1 + 3 * 300);
+        QCOMPARE(frame.mid(1), QByteArray(3 * 300, char(250)));
+
+        const QImage picture = p.screenshot().toImage();
+        QVERIFY(picture.width() >= 400);
+        const QColor fill(250, 250, 250), outline(0, 0, 0);
+        // The top edge's LEDs away from the corners (where the sides' LEDs,
+        // painted later, cover them).
+        int checked = 0;
+        for (int n = 0; n < 300; ++n) {
+            const QRect r = p.zoneRect(n);
+            if (r.top() != 0 || r.width() >= screen.width() / 20 || r.left() < screen.width() / 8
+                || r.right() > screen.width() * 7 / 8)
+                continue;
+            const QPoint edge = onPicture(r.topLeft() + QPoint(0, r.height() / 2), screen, picture.size());
+            const QPoint middle = onPicture(r.center(), screen, picture.size());
+            QVERIFY(middle.x() > edge.x());
+            QCOMPARE(picture.pixelColor(edge), outline);
+            QCOMPARE(picture.pixelColor(middle), fill);
+            ++checked;
+        }
+        QVERIFY(checked >= 70);
+    }
+
+    // The lights off and the window shown: the preview shows the screen at
+    // once and then about once a second, its areas outlined, and nothing
+    // goes to the output; hidden, or once the lights are on, it stops.
+    void previewWithTheLightsOff()
+    {
+        Window w;
+        WindowProbe p(w);
+        PictureCapture *capture = setUp(p);
+        p.viewZones()->setChecked(true);
+        QVERIFY(!p.lights().lightsOn);
+        QVERIFY(!p.idlePreviewRunning());
+        QCOMPARE(capture->wholeGrabs, 0);
+
+        w.show();
+        QVERIFY(p.idlePreviewRunning());
+        QCOMPARE(capture->wholeGrabs, 1);
+        QVERIFY(!p.preview()->pixmap().isNull());
+        QImage picture = p.screenshot().toImage();
+        const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
+        // The screen, not filled with the zones' colours (the straddling
+        // zone 4 would be (116, 93, 147)); zone 0 (the top-left quadrant)
+        // outlined in white over its dark orange.
+        QCOMPARE(at(screen.width() / 8, screen.height() / 8), TopLeft);
+        QCOMPARE(at(screen.width() * 3 / 8, screen.height() * 3 / 8), TopLeft);
+        QCOMPARE(picture.pixelColor(0, picture.height() / 8), QColor(255, 255, 255));
+
+        // The screen changes: the preview follows within about a second, and
+        // no frame is made of it (the last one built is the start's).
+        const QByteArray startFrame = p.frame();
+        capture->picture.fill(qRgb(1, 200, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(p.screenshot().toImage().pixelColor(picture.width() / 8, picture.height() / 8),
+                                  QColor(1, 200, 3), 5000);
+        QCOMPARE(capture->rectGrabs, 0);
+        QCOMPARE(p.frame(), startFrame);
+        QVERIFY(!p.outputOpen());
+
+        // Hidden: no more pictures.
+        w.hide();
+        QVERIFY(!p.idlePreviewRunning());
+        const int grabs = capture->wholeGrabs;
+        QTest::qWait(LightEngine::IdlePreviewMs * 3 / 2);
+        QCOMPARE(capture->wholeGrabs, grabs);
+
+        // Shown again at once; the lights on stop it (their runs show the screen).
+        w.show();
+        QVERIFY(p.idlePreviewRunning());
+        QCOMPARE(capture->wholeGrabs, grabs + 1);
+        p.switchOnWithoutPort();
+        QVERIFY(!p.idlePreviewRunning());
+        QTest::qWait(LightEngine::IdlePreviewMs * 3 / 2);
+        QCOMPARE(capture->wholeGrabs, grabs + 1);
+    }
+
     void zonesBeyondChannelsNotPainted()
     {
         Window w;

@@ -174,7 +174,7 @@ private:
     // The preview after a run of the screen-following mode: made anew from
     // `previewBase` when it was just taken, or when the grid, the areas shown
     // or (at most every PreviewIntervalMs) their colours changed, and shown.
-    // `filled`: the areas get the colours of `colours`.
+    // `filled`: the areas get the colours of `previewColours`.
     void updatePreview(bool newBase, bool filled);
     // The small picture for a screen of `screen`: the view's size fitted to it.
     QSize previewPictureSize(const QSize &screen) const;
@@ -299,6 +299,7 @@ private:
     QVector<ColorMath::Rgb> composedColours;
     qint64 lastComposeMs = -1;
     QVector<QRect> previewAreas;  // reused: the areas on the small picture
+    QVector<ColorMath::Rgb> previewColours;  // the run's colours for them
     QImage composeImage;          // reused: the picture being drawn
     QTimer *idleTimer = nullptr;
     // Zones painted on the preview sample over the earlier zones' colours:

@@ -59,21 +59,21 @@ void LightEngine::updatePreview(bool newBase, bool filled)
     const qint64 now = captureClock.isValid() ? captureClock.elapsed() : 0;
     // A picture made again only for new colours waits for the interval: a
     // changing screen changes them every run.
-    const bool coloursDue = filled && colours != composedColours
+    const bool coloursDue = filled && previewColours != composedColours
         && (lastComposeMs < 0 || now - lastComposeMs >= PreviewIntervalMs);
     const bool again = newBase || screenshot.isNull() || screenshot.cacheKey() != composedKey || step != composedGrid
         || areas != composedAreas || filled != composedFilled || coloursDue;
     if (again) {
         composeImage = previewBase.copy();
         if (areas)
-            PreviewPicture::drawAreas(composeImage, previewAreas, filled ? &colours : nullptr);
+            PreviewPicture::drawAreas(composeImage, previewAreas, filled ? &previewColours : nullptr);
         PreviewPicture::drawGrid(composeImage, step);
         screenshot = QPixmap::fromImage(composeImage);
         composedKey = screenshot.cacheKey();
         composedGrid = step;
         composedAreas = areas;
         composedFilled = filled;
-        composedColours = filled ? colours : QVector<ColorMath::Rgb>();
+        composedColours = filled ? previewColours : QVector<ColorMath::Rgb>();
         lastComposeMs = now;
     }
     emit previewChanged(screenshot, step);

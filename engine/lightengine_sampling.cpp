@@ -196,7 +196,9 @@ void LightEngine::shootScreen()
     // screen that keeps changing is captured whole for the preview at most
     // every PreviewIntervalMs; a picture the preview has none of yet (just
     // shown, another screen or size) at once. The safety net's full runs
-    // capture the zones alone.
+    // capture the zones alone. The preview's capture and its averaging down
+    // come after the frame is sent and the next run is timed, so they never
+    // make a frame late.
     const QSize small = shown ? previewPictureSize(g.size()) : QSize();
     if (shown) {
         previewStale = previewStale || (plan.full && !plan.safetyNet)
@@ -208,9 +210,7 @@ void LightEngine::shootScreen()
         && (previewMissing
             || (previewStale && (lastPreviewGrabMs < 0 || now - lastPreviewGrabMs >= PreviewIntervalMs)));
     bool grabbed = true;
-    if (whole) {
-        grabbed = capture->grabForPreview(screenNumber, g, grabImage);
-    } else if (plan.any()) {
+    if (plan.any()) {
         // Only the pixels of the zones to sum again are needed. The picture
         // may be the capture's own memory: it is only read here.
         grabRectList.clear();
@@ -240,8 +240,6 @@ void LightEngine::shootScreen()
         scheduleNext();
         return;
     }
-    if (whole && grabbed)
-        takePreviewBase(g.size(), now);
 
     colours.clear();
     for (int n = 0; n < zones; ++n) {
@@ -271,14 +269,20 @@ void LightEngine::shootScreen()
     }
     if (!grabbed)
         zoneCache.drop();
+    // The preview paints the colours as corrected, before gamma and smoothing.
+    if (painted)
+        previewColours = colours;
 
     sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
-    if (shown) {
-        previewAreasFor(painted ? zones : 0, g.size());
-        updatePreview(whole && grabbed, painted);
-    }
     scheduleNext();
+    if (shown) {
+        const bool newBase = whole && capture->grabForPreview(screenNumber, g, grabImage);
+        if (newBase)
+            takePreviewBase(g.size(), now);
+        previewAreasFor(painted ? zones : 0, g.size());
+        updatePreview(newBase, painted);
+    }
 }
 
 bool LightEngine::updateCovers(int zones, const QSize &screen)

@@ -36,35 +36,37 @@ void downscale(const QImage &screen, const QSize &size, QImage &out)
         return;
     const int sw = screen.width(), sh = screen.height();
     const int w = size.width(), h = size.height();
-    // The first source column of each small column, and one past the last.
-    std::vector<int> columnOf(static_cast<std::size_t>(sw));
-    std::vector<std::uint32_t> width(std::size_t(w), 0);
-    for (int x = 0; x < w; ++x) {
-        const int from = int(qint64(x) * sw / w), to = int(qint64(x + 1) * sw / w);
-        for (int c = from; c < to; ++c)
-            columnOf[std::size_t(c)] = x;
-        width[std::size_t(x)] = std::uint32_t(to - from);
-    }
+    // The first source column of each small column; the last entry is the width.
+    std::vector<int> firstColumn(static_cast<std::size_t>(w) + 1);
+    for (int x = 0; x <= w; ++x)
+        firstColumn[std::size_t(x)] = int(qint64(x) * sw / w);
     // Sums of one small row's block of source rows; a block holds far fewer
     // than 2^24 pixels, so 32 bits per component suffice.
-    std::vector<std::uint32_t> sums(std::size_t(w) * 3);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 3);
     for (int y = 0; y < h; ++y) {
         const int from = int(qint64(y) * sh / h), to = int(qint64(y + 1) * sh / h);
         std::fill(sums.begin(), sums.end(), 0u);
         for (int row = from; row < to; ++row) {
             const auto *px = reinterpret_cast<const std::uint32_t *>(screen.constScanLine(row));
-            for (int c = 0; c < sw; ++c) {
-                const std::uint32_t p = px[c];
-                std::uint32_t *s = &sums[std::size_t(columnOf[std::size_t(c)]) * 3];
-                s[0] += (p >> 16) & 0xFFu;
-                s[1] += (p >> 8) & 0xFFu;
-                s[2] += p & 0xFFu;
+            std::uint32_t *s = sums.data();
+            for (int x = 0; x < w; ++x, s += 3) {
+                std::uint32_t r = 0, g = 0, b = 0;
+                const int end = firstColumn[std::size_t(x) + 1];
+                for (int c = firstColumn[std::size_t(x)]; c < end; ++c) {
+                    const std::uint32_t p = px[c];
+                    r += (p >> 16) & 0xFFu;
+                    g += (p >> 8) & 0xFFu;
+                    b += p & 0xFFu;
+                }
+                s[0] += r;
+                s[1] += g;
+                s[2] += b;
             }
         }
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         const std::uint32_t rows = std::uint32_t(to - from);
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t n = width[std::size_t(x)] * rows;
+            const std::uint32_t n = std::uint32_t(firstColumn[std::size_t(x) + 1] - firstColumn[std::size_t(x)]) * rows;
             const std::uint32_t *s = &sums[std::size_t(x) * 3];
             line[x] = n ? qRgb(int(s[0] / n), int(s[1] / n), int(s[2] / n)) : qRgb(0, 0, 0);
         }

@@ -102,10 +102,7 @@ Window::Window()
     // The window's own repainting is no change for the preview.
     engine->setViewFrame([this] { return frameGeometry(); });
     // The preview is made at the size it is shown at.
-    engine->setPreviewSize([this] {
-        QLabel *label = mainPanel->previewLabel;
-        return label->size() * label->devicePixelRatio();
-    });
+    engine->setPreviewSize([this] { return mainPanel->previewLabel->size(); });
 
     // The settings into the value and the controls. Nothing that saves is
     // connected yet, so the file stays as it was.

@@ -8,9 +8,6 @@
 #include "settings/settings.h"
 #include "zones/zonegeometry.h"
 
-#include <QColor>
-#include <QPainter>
-
 ColorMath::Sliders LightEngine::colourSliders() const
 {
     ColorMath::Sliders s;

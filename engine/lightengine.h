@@ -188,7 +188,7 @@ private:
     // Starts or stops idlePreview() as the window and the lights are now.
     void followLightsInPreview();
     // The painted means' covers, made anew when the zones or the screen
-    // changed; false when they were (every zone is summed again then).
+    // changed; true when they were (every zone is summed again then).
     bool updateCovers(int zones, const QSize &screen);
     // The grid's step on the preview, 0 without the grid.
     int previewGridStep() const;

@@ -81,6 +81,7 @@ bool LightEngine::runPending() const
 void LightEngine::setViewShown(bool shown)
 {
     viewShown = shown;
+    followLightsInPreview();
 }
 
 bool LightEngine::startLights()
@@ -120,6 +121,7 @@ void LightEngine::applyLights(const Lights &next)
         emit rateChanged(QString());
     }
     state.lightsOn = next.lightsOn;
+    followLightsInPreview();
 }
 
 // During the wait after an opening the switches below only note what the
@@ -305,9 +307,11 @@ void LightEngine::scheduleNext()
         if (settings.darkWhenOff)
             sendDark();
         closeOutput();
+        followLightsInPreview();
         break;
     case AfterRun::EndChain:
         runTimer->stop();
+        followLightsInPreview();
         break;
     case AfterRun::Schedule:
         // Restarting the one timer replaces any run still pending, so switching

@@ -19,6 +19,7 @@
 #include "engine/gamma.h"
 #include "engine/smoothing.h"
 #include "engine/moodlamp.h"
+#include "engine/paintedmeans.h"
 #include "engine/runcontrol.h"
 #include "engine/zonecache.h"
 #include "zones/ledlayout.h"
@@ -28,6 +29,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -35,6 +37,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LightOutput;
 struct ScreenChanges;
@@ -61,6 +64,12 @@ public:
     // drawn on, and at least.
     static constexpr int BarsReadIntervalMs = 250;
     static constexpr int BarsSafetyMs = 2000;
+    // The preview of a screen that keeps changing (or of zones whose colours
+    // do) is made anew at most this often; what the strip receives is not
+    // held back by it.
+    static constexpr int PreviewIntervalMs = 250;
+    // With the lights off the preview shows the screen, made anew this often.
+    static constexpr int IdlePreviewMs = 1000;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -74,9 +83,14 @@ public:
     // when the lights are on.
     void firstRun();
 
-    // Whether someone looks at the preview: only then is the picture kept
-    // whole and painted.
+    // Whether someone looks at the preview: only then is a picture made.
     void setViewShown(bool shown);
+    // The size the view shows the preview at (in pixels): the picture is
+    // made at that size. Without it, 480 × 270.
+    void setPreviewSize(std::function<QSize()> size) { previewSizeOf = std::move(size); }
+    // Whether the preview of the lights off is running (the window shown,
+    // the lights off).
+    bool idlePreviewRunning() const;
 
     RunControl::Lights lights() const { return state; }
     bool lightsOn() const { return state.lightsOn; }
@@ -84,8 +98,8 @@ public:
     // Why the output last failed, for the error state's tooltip.
     QString failure() const;
     LightOutput *output() const { return out.get(); }
-    // The last picture: the screen with its painted zones and grid, or the
-    // swatch of the plain modes.
+    // The last picture: the screen, small, with its painted zones and grid,
+    // or the swatch of the plain modes.
     const QPixmap &preview() const { return screenshot; }
     // One rectangle per zone of the table, or per LED along the edges in the
     // strip's order (screen-local).
@@ -147,9 +161,9 @@ signals:
     // The rate of the frames sent over the last second, in hertz, as text;
     // empty while the lights are off.
     void rateChanged(const QString &text);
-    // A preview picture, at the screen's size (the view scales it), with the
-    // grid's step on it (0: none); the same picture again when nothing new was
-    // grabbed, for a view whose size changed.
+    // A preview picture, at the size the view gave (fitted to the screen's
+    // shape), with the grid's step on it (0: none); the same picture again
+    // when nothing new was made, for a view whose size changed.
     void previewChanged(const QPixmap &picture, int grid);
     // The plain modes' 10 × 10 swatch of the colour sent.
     void swatchChanged(const QPixmap &swatch);
@@ -169,9 +183,25 @@ private:
     // Tells the rate of the frames sent (the run's own time is no part of it).
     void updateRefreshRate(double elapsedMs);
     void scheduleNext();
-    // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
-    // and the grid goes on it.
-    void updatePreview(bool newPicture);
+    // The preview after a run of the screen-following mode: made anew from
+    // `previewBase` when it was just taken, or when the grid, the areas shown
+    // or (at most every PreviewIntervalMs) their colours changed, and shown.
+    // `filled`: the areas get the colours of `previewColours`.
+    void updatePreview(bool newBase, bool filled);
+    // The small picture for a screen of `screen`: the view's size fitted to it.
+    QSize previewPictureSize(const QSize &screen) const;
+    // `grabImage`, just grabbed whole, averaged down into `previewBase`.
+    void takePreviewBase(const QSize &screen, qint64 nowMs);
+    // The areas of the first `count` rectangles on the small picture.
+    void previewAreasFor(int count, const QSize &screen);
+    // The preview while the lights are off: the screen, its areas outlined
+    // when they are to be viewed, the grid; nothing goes to the output.
+    void idlePreview();
+    // Starts or stops idlePreview() as the window and the lights are now.
+    void followLightsInPreview();
+    // The painted means' covers, made anew when the zones or the screen
+    // changed; true when they were (every zone is summed again then).
+    bool updateCovers(int zones, const QSize &screen);
     // The grid's step on the preview, 0 without the grid.
     int previewGridStep() const;
     ColorMath::Sliders colourSliders() const;
@@ -181,8 +211,8 @@ private:
     // per triplet of Channels for the zone table (the screen's run sends at
     // least zone 0 and at most the table's 14).
     int frameLength() const;
-    // Corrects the zone's average colour, adds it to the frame and paints it
-    // on the preview's picture when asked to.
+    // Corrects the zone's average colour and adds it to the frame (the
+    // preview paints it after the run).
     void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
     // With BlackBars: reads the lines when they were drawn on and gives the
     // bars that count now; none without it.
@@ -259,22 +289,50 @@ private:
 
     // Where the screen picture comes from; see capture/capture.h.
     std::unique_ptr<ScreenCapture> capture;
-    // The last grab, reused from run to run; zones are sampled (and painted)
-    // here and it becomes `screenshot` only while the preview is shown.
+    // The last grab, reused from run to run; zones are sampled here, and
+    // while the preview is shown it is averaged down into `previewBase`.
     QImage grabImage;
     QPixmap screenshot;
     // The zones' rectangles clipped to the screen, for a capture that only
     // needs those while nobody looks at the picture.
     QVector<QRect> grabRectList;
     QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
-    // `screenshot` holds the whole screen as it was after the last drawing
-    // outside the view's window, no zone painted on it (the window was shown
-    // all along since the last whole grab).
-    bool grabWhole = false;
-    // The grid's step on the last picture handed to the view (0: none, -1:
-    // no picture yet).
-    int previewGrid = -1;
     std::function<QRect()> viewFrame;
+    std::function<QSize()> previewSizeOf;
+
+    // The preview. `previewBase`: the screen averaged down to the view's
+    // size, nothing drawn on it, made for a screen of `previewBaseScreen`;
+    // valid while the window was shown all along since it was taken.
+    // `previewStale`: drawn on outside the view's window since then. Times
+    // on captureClock.
+    QImage previewBase;
+    QSize previewBaseScreen;
+    bool previewBaseValid = false;
+    bool previewStale = false;
+    qint64 lastPreviewGrabMs = -1;
+    qint64 lastShownRunMs = -1;  // the last screen-following run while shown
+    // What `screenshot` was last made of: its cache key, the grid's step, the
+    // areas drawn (and filled) and their colours, and when.
+    qint64 composedKey = 0;
+    int composedGrid = -1;
+    bool composedAreas = false;
+    bool composedFilled = false;
+    QVector<ColorMath::Rgb> composedColours;
+    qint64 lastComposeMs = -1;
+    QVector<QRect> previewAreas;  // reused: the areas on the small picture
+    QVector<ColorMath::Rgb> previewColours;  // the run's colours for them
+    QImage composeImage;          // reused: the picture being drawn
+    QTimer *idleTimer = nullptr;
+    // Zones painted on the preview sample over the earlier zones' colours:
+    // the covers of the zones (see engine/paintedmeans.h), what they were
+    // made for, and the sums of the parts of each zone that no earlier zone
+    // covers, kept like the zone cache's means. `paintedLast`: the last run
+    // sampled so.
+    QVector<PaintedMeans::Cover> covers;
+    QVector<QRect> coverRects;
+    QSize coverScreen;
+    std::vector<ZoneSum::Sums> openSums;
+    bool paintedLast = false;
     // The zone means of the last runs, and the clock of its safety net.
     ZoneCache zoneCache;
     QElapsedTimer captureClock;

@@ -8,9 +8,6 @@
 #include "settings/settings.h"
 #include "zones/zonegeometry.h"
 
-#include <QColor>
-#include <QPainter>
-
 ColorMath::Sliders LightEngine::colourSliders() const
 {
     ColorMath::Sliders s;
@@ -142,8 +139,9 @@ void LightEngine::shootScreen()
                                     : qBound(1, frameLength(), int(ZoneCount));
     const bool edges = rectsForEdges;
     const bool shown = viewShown;
-    // Zones painted on the preview change what the later zones average, so
-    // such a run sums every zone and keeps none of the means.
+    // Zones painted on the preview change what the later zones average (see
+    // engine/paintedmeans.h); the picture shown is painted apart from the one
+    // sampled, and the frames keep those means.
     const bool painted = shown && settings.viewZoneOnPreview;
 
     // Only the zones drawn on since the last run need new sums; the others
@@ -173,32 +171,43 @@ void LightEngine::shootScreen()
         rectsBars = bars;
         zoneRecalc();
     }
-    if (painted)
+    // Sampled over painted zones from now on, or no longer: every zone anew,
+    // as when the zones overlap differently.
+    const bool overPainted = painted && !edges;
+    const bool newCovers = overPainted && updateCovers(zones, g.size());
+    if (overPainted != paintedLast || newCovers)
         zoneCache.drop();
-    const ZoneCache::Plan plan =
-        zoneCache.plan(screenNumber, g, rects.constData(), zones, changes, captureClock.elapsed());
+    paintedLast = overPainted;
+    const qint64 now = captureClock.elapsed();
+    if (shown)
+        lastShownRunMs = now;
+    const ZoneCache::Plan plan = zoneCache.plan(screenNumber, g, rects.constData(), zones, changes, now);
 
-    // The preview shows the whole screen, and only drawing outside this
-    // window makes that picture out of date. The window's own repainting (the
-    // preview, the rate label) shows on the screen too, and counted as a
+    // The preview shows the whole screen, small, and only drawing outside
+    // this window makes that picture out of date. The window's own repainting
+    // (the preview, the rate label) shows on the screen too, and counted as a
     // change it would make every run a whole capture that repaints the
     // preview again; the picture in the preview therefore shows this window
     // as it was at the last whole capture. The zones still see it as it is
     // now: they are planned from every change, the window's included. A
-    // grid changed since the last picture needs a new one to be drawn on.
-    // The safety net's full runs capture the zones alone: a whole capture
-    // and a scaling of the preview every two seconds made those frames late,
-    // and the preview follows the next drawing reported anyway.
+    // screen that keeps changing is captured whole for the preview at most
+    // every PreviewIntervalMs; a picture the preview has none of yet (just
+    // shown, another screen or size) at once. The safety net's full runs
+    // capture the zones alone. The preview's capture and its averaging down
+    // come after the frame is sent and the next run is timed, so they never
+    // make a frame late.
+    const QSize small = shown ? previewPictureSize(g.size()) : QSize();
+    if (shown) {
+        previewStale = previewStale || (plan.full && !plan.safetyNet)
+            || ZoneCache::drawnOutside(changes, g.size(), ownArea(g));
+    }
+    const bool previewMissing =
+        !previewBaseValid || previewBase.size() != small || previewBaseScreen != g.size();
     const bool whole = shown
-        && (painted || !grabWhole || (plan.full && !plan.safetyNet)
-            || screenshot.size() != g.size()
-            || previewGridStep() != previewGrid
-            || ZoneCache::drawnOutside(changes, g.size(), ownArea(g)));
+        && (previewMissing
+            || (previewStale && (lastPreviewGrabMs < 0 || now - lastPreviewGrabMs >= PreviewIntervalMs)));
     bool grabbed = true;
-    if (whole) {
-        grabbed = capture->grabScreen(screenNumber, g, grabImage);
-        grabWhole = grabbed;
-    } else if (plan.any()) {
+    if (plan.any()) {
         // Only the pixels of the zones to sum again are needed. The picture
         // may be the capture's own memory: it is only read here.
         grabRectList.clear();
@@ -215,7 +224,7 @@ void LightEngine::shootScreen()
     // Drawing outside the zones goes unreported while nobody looks: the
     // preview needs a whole capture once it is shown again.
     if (!shown)
-        grabWhole = false;
+        previewBaseValid = false;
     const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
     if (status != ScreenCapture::Status::Ready) {
         // No picture: none yet (the capture is being set up), and the lights
@@ -232,8 +241,16 @@ void LightEngine::shootScreen()
     colours.clear();
     for (int n = 0; n < zones; ++n) {
         // A failed grab leaves no picture: every zone black, as without a cache.
+        const bool sum = plan.needs(n) || !grabbed;
         ColorMath::Rgb average;
-        if (plan.needs(n) || !grabbed) {
+        if (overPainted && grabbed && covers[n].overlapped()) {
+            // Earlier zones painted over part of this one.
+            if (sum) {
+                openSums[std::size_t(n)] = PaintedMeans::openSums(grabImage, covers[n].open);
+                zoneCache.store(n, {});
+            }
+            average = PaintedMeans::mean(covers[n], openSums[std::size_t(n)], colours);
+        } else if (sum) {
             average = ZoneMean::mean(grabImage, rects[n]);
             zoneCache.store(n, average);
         } else {
@@ -247,23 +264,34 @@ void LightEngine::shootScreen()
             zoneColor(rects[n], settings.zoneBrightness(n), average);
         }
     }
-    if (edges && painted && !grabImage.isNull()) {
-        QPainter painter(&grabImage);
-        for (int n = 0; n < zones; ++n)
-            painter.fillRect(rects[n], QColor(colours[n].r, colours[n].g, colours[n].b));
-    }
-    if (painted)
-        grabWhole = false;
-    if (painted || !grabbed)
+    if (!grabbed)
         zoneCache.drop();
-
-    if (whole)
-        screenshot = QPixmap::fromImage(grabImage);
+    // The preview paints the colours as corrected, before gamma and smoothing.
+    if (painted)
+        previewColours = colours;
 
     sendFrame();
     updateRefreshRate(double(stopwatch.elapsed()));
-    updatePreview(whole);
     scheduleNext();
+    if (shown) {
+        const bool newBase = whole && capture->grabForPreview(screenNumber, g, grabImage);
+        if (newBase)
+            takePreviewBase(g.size(), now);
+        previewAreasFor(painted ? zones : 0, g.size());
+        updatePreview(newBase, painted);
+    }
+}
+
+bool LightEngine::updateCovers(int zones, const QSize &screen)
+{
+    if (coverScreen == screen && coverRects.size() == zones
+        && std::equal(coverRects.constBegin(), coverRects.constEnd(), rects.constBegin()))
+        return false;
+    coverRects = QVector<QRect>(rects.constBegin(), rects.constBegin() + zones);
+    coverScreen = screen;
+    covers = PaintedMeans::covers(rects.constData(), zones, screen);
+    openSums.assign(std::size_t(zones), ZoneSum::Sums());
+    return true;
 }
 
 QRect LightEngine::ownArea(const QRect &screenGeometry) const
@@ -273,13 +301,6 @@ QRect LightEngine::ownArea(const QRect &screenGeometry) const
 
 void LightEngine::zoneColor(QRect rect, int zb, ColorMath::Rgb average)
 {
-    const ColorMath::Rgb out = ColorMath::correctZone(average, colourSliders(), zb);
-    colours.append(out);
-
-    // Painted on the picture the later zones are sampled from, so a zone that
-    // overlaps an earlier one averages over the earlier one's colour.
-    if (viewShown && settings.viewZoneOnPreview && !grabImage.isNull()) {
-        QPainter painter(&grabImage);
-        painter.fillRect(rect, QColor(out.r, out.g, out.b));
-    }
+    Q_UNUSED(rect);
+    colours.append(ColorMath::correctZone(average, colourSliders(), zb));
 }

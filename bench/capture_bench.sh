@@ -38,9 +38,17 @@
 #     LUMIVEX_BENCH_REPEATS runs (default 5) with their spread, and the ratio.
 #  8. smoothing and black bars (part "tuning"): the same measurement with the
 #     14 edge zones, BlackBars=true and Smoothing=600 beside both off.
+#  9. the window open (part "open"): CPU share of 10-second runs at
+#     1920x1080, Delay 40, 14 edge zones, program + X server, of the real
+#     program with its window opened from the tray on the Main tab beside the
+#     same program hidden, alternating, in two scenes: the whole screen
+#     redrawn 25 times a second, and a still screen with "View area on
+#     preview" ticked; medians of LUMIVEX_BENCH_REPEATS runs (default 5) with
+#     their spread, the ratio open / hidden (target at most 3) and the
+#     frames/s at the strip (target at least 24.5).
 #
 # Usage: bench/capture_bench.sh [BUILD_DIR [PART...]]   (default build/ and
-# parts: runs cpu rate memory changes shown; leds and tuning only when named; needs the targets lumivex, lumivex-strip,
+# parts: runs cpu rate memory changes shown; leds, tuning and open only when named; needs the targets lumivex, lumivex-strip,
 # lumivex-capture-bench and lumivex-bench-animate built)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -375,6 +383,78 @@ awk -v a="$med_program" -v b="$med_toolkit" \
     'BEGIN { printf "  window open, program / toolkit grab: %.3f (target at most 0.15)\n", (b > 0 ? a / b : 0) }'
 echo "  runs: ${totals[program]}/ ${totals[toolkit]}/ ${totals[hidden]}"
 echo "  frames/s: ${rates[program]}/ ${rates[toolkit]}/ ${rates[hidden]}"
+fi
+
+# --- 9. the window open on a moving screen, and with its areas shown -------
+# open_scene SCENE: the real program with its window open on the Main tab
+# beside the same program hidden, alternating, in one scene: "moving" (the
+# whole screen redrawn 25 times a second) or "areas" (a still screen with
+# "View area on preview" ticked).
+open_scene() {
+    local scene=$1 repeats=${LUMIVEX_BENCH_REPEATS:-5} r path
+    display 1920x1080
+    if [ "$scene" = moving ]; then
+        "$ANIMATE" 1920x1080+0+0 25 >"$WORK/animate.log" 2>&1 &
+        PIDS+=($!)
+        wait_for 10 grep -q ready "$WORK/animate.log" || die "the animation did not start"
+        # The tray above the animation, so that its menu opens the window.
+        for t in $(xdotool search --class trayer); do xdotool windowraise "$t"; done
+    fi
+    strip lvxbench$$
+    for ((r = 0; r < repeats; r++)); do
+        for path in open hidden; do
+            settings 40 "lvxbench$$"
+            [ "$scene" = areas ] && echo "ViewZoneOnPreview=true" >>"$WORK/settings.ini"
+            start "$LUMIVEX"
+            f0=$(frames "lvxbench$$")
+            wait_for 30 frames_at_least "lvxbench$$" $((f0 + 25)) || die "no frames ($scene, $path)"
+            if [ "$path" = open ]; then
+                show_window || die "could not open the window ($scene)"
+            fi
+            sleep 2
+            f1=$(frames "lvxbench$$"); t0=$(date +%s.%N)
+            out=$("$CPU_SHARE" 10 "$PROGRAM_PID" "$XVFB_PID")
+            f2=$(frames "lvxbench$$"); t1=$(date +%s.%N)
+            if [ "$path" = open ] && ! xdotool search --onlyvisible --name '^Lumivex$' >/dev/null 2>&1; then
+                die "the window closed during the run ($scene)"
+            fi
+            stop_program
+            totals[$scene,$path]+="$(echo "$out" | awk '$1 == "total" {print $2}') "
+            programs[$scene,$path]+="$(echo "$out" | awk -v p="$PROGRAM_PID" '$1 == p {print $2}') "
+            servers[$scene,$path]+="$(echo "$out" | awk -v x="$XVFB_PID" '$1 == x {print $2}') "
+            rates[$scene,$path]+="$(awk -v a="$f1" -v b="$f2" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.2f", (b - a) / (t1 - t0) }') "
+        done
+    done
+}
+if [[ $parts == *" open "* ]]; then
+    declare -A totals=() programs=() servers=() rates=()
+    for scene in moving areas; do open_scene "$scene"; done
+    echo
+    echo "The window open on its Main tab beside it hidden: CPU share of 10-second runs,"
+    echo "1920x1080, Delay 40, 14 edge zones, program + X server, percent of one core;"
+    echo "medians of ${LUMIVEX_BENCH_REPEATS:-5} runs per path, alternating, with the lowest and highest;"
+    echo "moving: the whole screen redrawn 25 times a second; areas: a still screen"
+    echo "with \"View area on preview\" ticked"
+    printf '  %-7s %-7s %8s %15s %9s %9s %7s %15s\n' scene window total "(low - high)" program "X server" fps "(low - high)"
+    for scene in moving areas; do
+        for path in open hidden; do
+            # shellcheck disable=SC2086
+            read -r med lo hi <<<"$(stats ${totals[$scene,$path]})"
+            # shellcheck disable=SC2086
+            read -r fmed flo fhi <<<"$(stats ${rates[$scene,$path]})"
+            # shellcheck disable=SC2086
+            printf '  %-7s %-7s %7.2f%% %6.2f - %6.2f %8.2f%% %8.2f%% %7.2f %6.2f - %6.2f\n' "$scene" "$path" \
+                "$med" "$lo" "$hi" "$(stats ${programs[$scene,$path]} | cut -d' ' -f1)" \
+                "$(stats ${servers[$scene,$path]} | cut -d' ' -f1)" "$fmed" "$flo" "$fhi"
+            eval "med_${path}=$med; fps_${path}=$fmed"
+        done
+        # shellcheck disable=SC2154
+        awk -v s="$scene" -v a="$med_open" -v b="$med_hidden" -v f="$fps_open" \
+            'BEGIN { printf "  %-7s open / hidden: %.2f (target at most 3); strip %.2f frames/s open (target at least 24.5)\n",
+                     s, (b > 0 ? a / b : 0), f }'
+        echo "          runs: ${totals[$scene,open]}/ ${totals[$scene,hidden]}"
+        echo "          frames/s: ${rates[$scene,open]}/ ${rates[$scene,hidden]}"
+    done
 fi
 
 # --- 7 and 8: two settings of the real program side by side ---------------

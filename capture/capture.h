@@ -39,6 +39,16 @@ public:
         return grabScreen(screenNumber, geometry, out);
     }
 
+    // The whole screen, to be looked at once (the preview averages it down,
+    // and the run sums its zones from it): as grabScreen(), but, as with
+    // grabRects(), `out` may be the capture's own memory, read-only and good
+    // until the next grab, and the byte above blue, green and red may be
+    // anything. The default is grabScreen().
+    virtual bool grabForPreview(int screenNumber, const QRect &geometry, QImage &out)
+    {
+        return grabScreen(screenNumber, geometry, out);
+    }
+
     // Why a grab gave no picture. A capture that is set up in the background
     // (a desktop portal, a stream) may have none yet: then the lights keep
     // their colours until it has. One that cannot capture at all fails: the

@@ -377,6 +377,17 @@ bool ShmScreenCapture::grabRects(int screenNumber, const QRect &geometry,
     return fallback.grabRects(screenNumber, geometry, rects, out);
 }
 
+bool ShmScreenCapture::grabForPreview(int screenNumber, const QRect &geometry, QImage &out)
+{
+    if (!usableScreen(screenNumber, geometry))
+        return fallback.grabScreen(screenNumber, geometry, out);
+    areas.clear();
+    areas.append(QRect(QPoint(0, 0), geometry.size()));
+    if (pixmapsUsable && copyIntoPixmap(geometry, areas, out))
+        return true;
+    return grabScreen(screenNumber, geometry, out);
+}
+
 bool ShmScreenCapture::wrapsSegment(const QImage &image) const
 {
     return segAddr && image.constBits() == segAddr;

@@ -48,6 +48,8 @@ public:
     bool grabScreen(int screenNumber, const QRect &geometry, QImage &out) override;
     bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                    QImage &out) override;
+    // Through the shared pixmap where the server offers one: nothing copied here.
+    bool grabForPreview(int screenNumber, const QRect &geometry, QImage &out) override;
     ScreenChanges changes(int screenNumber, const QRect &geometry) override;
     void watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &areas) override;
     const char *name() const override { return "shm"; }

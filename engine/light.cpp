@@ -7,8 +7,6 @@
 #include "settings/settings.h"
 #include "zones/zonegeometry.h"
 
-#include <QColor>
-#include <QPainter>
 
 #include <cmath>
 
@@ -131,11 +129,30 @@ void Light::layout(const LightSettings &s, const ScreenSpan::Span &span, const Q
         areaRects[n] = inside[place].value(n);
     }
 
+    painted = false;
+    paintedCount = 0;
+    makePieces();
+}
+
+void Light::makePieces()
+{
+    const QVector<QRect> screens = lightSpan.inSpan();
+    if (painted)
+        covers = PaintedMeans::covers(areaRects.constData(), paintedCount, lightSpan.bounds.size());
+    else
+        covers.clear();
     pieces.clear();
     pieceStart.assign(1, 0);
-    for (const QRect &r : std::as_const(areaRects)) {
-        for (const SpanAreas::Part &p : SpanAreas::split(r, screens))
-            pieces.push_back({span.indices[p.screen], p.onScreen});
+    for (int n = 0; n < areaRects.size(); ++n) {
+        // A zone that earlier ones paint over is summed where they do not.
+        const bool over = n < covers.size() && covers[n].overlapped();
+        const QVector<QRect> parts = over ? covers[n].open : QVector<QRect>{areaRects[n]};
+        for (const QRect &r : parts) {
+            if (over && r.isEmpty())
+                continue;
+            for (const SpanAreas::Part &p : SpanAreas::split(r, screens))
+                pieces.push_back({lightSpan.indices[p.screen], p.onScreen});
+        }
         pieceStart.push_back(int(pieces.size()));
     }
     pieceSource.assign(pieces.size(), -1);
@@ -163,44 +180,32 @@ QVector<ColorMath::Rgb> Light::sample(const std::vector<ScreenSource> &sources) 
     return means;
 }
 
-QVector<ColorMath::Rgb> Light::samplePainting(std::vector<ScreenSource> &sources,
-                                              const std::function<ColorMath::Rgb(int, ColorMath::Rgb)> &colour) const
+void Light::paintZones(bool on, int count)
+{
+    on = on && !rectsForEdges;
+    count = qBound(0, count, int(areaRects.size()));
+    if (on == painted && (!on || count == paintedCount))
+        return;
+    painted = on;
+    paintedCount = on ? count : 0;
+    makePieces();
+}
+
+QVector<ColorMath::Rgb> Light::samplePainted(const std::vector<ScreenSource> &sources,
+                                             const std::function<ColorMath::Rgb(int, ColorMath::Rgb)> &colour) const
 {
     QVector<ColorMath::Rgb> means;
+    QVector<ColorMath::Rgb> colours;
     means.reserve(active);
     for (int n = 0; n < active; ++n) {
         SpanAreas::Sum total;
-        for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i) {
-            const AreaPiece &p = pieces[std::size_t(i)];
-            total += ScreenSource::sumOf(sources[std::size_t(p.screen)].picture(), p.onScreen);
-        }
-        means.append(SpanAreas::mean(total));
-        paint(sources, n, colour(n, means.last()));
+        for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
+            total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
+        const bool over = painted && n < covers.size() && covers[n].overlapped();
+        means.append(over ? PaintedMeans::mean(covers[n], total.sums, colours) : SpanAreas::mean(total));
+        colours.append(colour(n, means.last()));
     }
     return means;
-}
-
-void Light::paint(std::vector<ScreenSource> &sources, int n, ColorMath::Rgb c) const
-{
-    // The area's whole rectangle on every screen of the span, as the
-    // preview shows it; an empty one (the whole span) is left unpainted.
-    for (int place = 0; place < lightSpan.indices.size(); ++place) {
-        ScreenSource &src = sources[std::size_t(lightSpan.indices[place])];
-        QImage &picture = src.picture();
-        if (picture.isNull())
-            continue;
-        const QRect r = areaRects[n].translated(lightSpan.bounds.topLeft() - lightSpan.rects[place].topLeft());
-        if (!r.intersects(picture.rect()))
-            continue;
-        QPainter painter(&picture);
-        painter.fillRect(r, QColor(c.r, c.g, c.b));
-    }
-}
-
-void Light::paint(std::vector<ScreenSource> &sources, const QVector<ColorMath::Rgb> &colours) const
-{
-    for (int n = 0; n < colours.size() && n < areaRects.size(); ++n)
-        paint(sources, n, colours[n]);
 }
 
 QVector<ColorMath::Rgb> Light::correct(const QVector<ColorMath::Rgb> &means, const ColorMath::Sliders &sliders,

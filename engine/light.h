@@ -17,6 +17,7 @@
 #include "engine/blackbars.h"
 #include "engine/colormath.h"
 #include "engine/gamma.h"
+#include "engine/paintedmeans.h"
 #include "engine/runcontrol.h"
 #include "engine/smoothing.h"
 #include "zones/ledlayout.h"
@@ -89,15 +90,18 @@ public:
     void addAreas(const LightSettings &s, std::vector<ScreenSource> &sources);
     // The exact mean of each active area's pixels on a screen.
     QVector<ColorMath::Rgb> sample(const std::vector<ScreenSource> &sources) const;
-    // The same, each area's colour painted on the screens' pictures as soon
-    // as it is known, so that a later area overlapping it averages the
-    // colour painted (what the preview shows): `colour` gives area n's
-    // colour from its mean. The pictures must be whole grabs.
-    QVector<ColorMath::Rgb> samplePainting(std::vector<ScreenSource> &sources,
-                                           const std::function<ColorMath::Rgb(int, ColorMath::Rgb)> &colour) const;
-    // Paints the first `colours.size()` areas with their colours on the
-    // screens' pictures.
-    void paint(std::vector<ScreenSource> &sources, const QVector<ColorMath::Rgb> &colours) const;
+    // The zones as if each were painted in its colour on the picture the
+    // later ones are sampled from, as the preview shows them ("View area on
+    // preview", see engine/paintedmeans.h): a zone that overlaps earlier ones
+    // averages over their colours. `on` for the zone table's first `count`
+    // zones; the pieces summed on the screens are then the parts of each
+    // zone that no earlier zone covers. Off again: the plain means.
+    void paintZones(bool on, int count);
+    bool zonesPainted() const { return painted; }
+    // The means with the zones painted: `colour` gives zone n's colour from
+    // its mean, for the zones after it.
+    QVector<ColorMath::Rgb> samplePainted(const std::vector<ScreenSource> &sources,
+                                          const std::function<ColorMath::Rgb(int, ColorMath::Rgb)> &colour) const;
 
     // The colour sliders on every mean; on the zone table each zone's brightness too.
     static QVector<ColorMath::Rgb> correct(const QVector<ColorMath::Rgb> &means, const ColorMath::Sliders &sliders,
@@ -149,7 +153,9 @@ private:
         QRect onScreen;
     };
 
-    void paint(std::vector<ScreenSource> &sources, int n, ColorMath::Rgb colour) const;
+    // The pieces of the areas on the screens, from the rectangles (or, with
+    // the zones painted, their parts no earlier zone covers).
+    void makePieces();
 
     int lightNumber;
     std::unique_ptr<LightOutput> out;
@@ -169,6 +175,10 @@ private:
     std::vector<int> pieceStart;
     std::vector<int> pieceSource;
     int active = 0;  // areas sampled in this run
+    // With the zones painted: their covers, for the first `paintedCount` zones.
+    bool painted = false;
+    int paintedCount = 0;
+    QVector<PaintedMeans::Cover> covers;
 
     GammaCurve gammaCurve;
     Smoothing smoother;

@@ -151,9 +151,7 @@ void LightEngine::setPreviewLight(int number)
         return;
     previewNumber = number;
     // A new picture for the light now shown.
-    screenshot = QPixmap();
-    for (ScreenSource &s : sources)
-        s.forgetWhole();
+    previewBaseValid = false;
 }
 
 QString LightEngine::failureOf(const Light &light) const
@@ -250,6 +248,7 @@ bool LightEngine::runPending() const
 void LightEngine::setViewShown(bool shown)
 {
     viewShown = shown;
+    followLightsInPreview();
 }
 
 bool LightEngine::startLights()
@@ -291,6 +290,7 @@ void LightEngine::applyLights(const Lights &next)
     }
     state.lightsOn = next.lightsOn;
     noteStates();
+    followLightsInPreview();
 }
 
 // During the wait after an opening the switches below only note what the
@@ -480,9 +480,11 @@ void LightEngine::scheduleNext()
         if (settings.darkWhenOff)
             sendDark();
         closeOutput();
+        followLightsInPreview();
         break;
     case AfterRun::EndChain:
         runTimer->stop();
+        followLightsInPreview();
         break;
     case AfterRun::Schedule:
         // Restarting the one timer replaces any run still pending, so switching

@@ -29,6 +29,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -61,6 +62,12 @@ public:
     // drawn on, and at least.
     static constexpr int BarsReadIntervalMs = ScreenSource::BarsReadIntervalMs;
     static constexpr int BarsSafetyMs = ScreenSource::BarsSafetyMs;
+    // The preview of a screen that keeps changing (or of zones whose colours
+    // do) is made anew at most this often; what the strip receives is not
+    // held back by it.
+    static constexpr int PreviewIntervalMs = 250;
+    // With the lights off the preview shows the screen, made anew this often.
+    static constexpr int IdlePreviewMs = 1000;
 
     // `settings` outlives the engine; its values are read at every run.
     explicit LightEngine(Settings &settings, QObject *parent = nullptr);
@@ -74,9 +81,14 @@ public:
     // when the lights are on.
     void firstRun();
 
-    // Whether someone looks at the preview: only then is the picture kept
-    // whole and painted.
+    // Whether someone looks at the preview: only then is a picture made.
     void setViewShown(bool shown);
+    // The size the view shows the preview at (in pixels): the picture is
+    // made at that size. Without it, 480 × 270.
+    void setPreviewSize(std::function<QSize()> size) { previewSizeOf = std::move(size); }
+    // Whether the preview of the lights off is running (the window shown,
+    // the lights off).
+    bool idlePreviewRunning() const;
 
     RunControl::Lights lights() const { return state; }
     bool lightsOn() const { return state.lightsOn; }
@@ -93,7 +105,8 @@ public:
     // bus property "Lights" and the window; lightsChanged() tells of a change.
     QVector<LightStates::Light> lightStates() const;
     // The last picture: the screen (or the screens' span) of the preview's
-    // light with its painted zones and grid, or the swatch of the plain modes.
+    // light, small, with its painted zones and grid, or the swatch of the
+    // plain modes.
     const QPixmap &preview() const { return screenshot; }
     // The light the preview shows (1 unless chosen).
     int previewLight() const { return previewNumber; }
@@ -164,9 +177,10 @@ signals:
     // The rate of the frames the preview's light sent over the last second,
     // in hertz, as text; empty while the lights are off.
     void rateChanged(const QString &text);
-    // A preview picture, at the screen's size (the view scales it), with the
-    // grid's step on it (0: none); the same picture again when nothing new was
-    // grabbed, for a view whose size changed.
+    // A preview picture, at the size the view gave (fitted to the shape of
+    // the preview light's screen or span), with the grid's step on it (0:
+    // none); the same picture again when nothing new was made, for a view
+    // whose size changed.
     void previewChanged(const QPixmap &picture, int grid);
     // The plain modes' 10 × 10 swatch of the colour sent.
     void swatchChanged(const QPixmap &swatch);
@@ -201,14 +215,25 @@ private:
     // Tells the rate of the frames sent (the run's own time is no part of it).
     void updateRefreshRate();
     void scheduleNext();
-    // Shows `screenshot` in the preview; `newPicture`: it was just grabbed,
-    // and the grid goes on it.
-    void updatePreview(bool newPicture);
+    // The preview after a run of the screen-following mode: made anew from
+    // `previewBase` when it was just taken, or when the grid, the areas shown
+    // or (at most every PreviewIntervalMs) their colours changed, and shown.
+    // `filled`: the areas get the colours of `previewColours`.
+    void updatePreview(bool newBase, bool filled);
+    // The small picture for a span of `size`: the view's size fitted to it.
+    QSize previewPictureSize(const QSize &size) const;
+    // The light's screens grabbed whole and averaged down into `previewBase`.
+    bool takePreviewBase(const Light &light, qint64 nowMs);
+    // The areas of the light's first `count` rectangles on the small picture.
+    void previewAreasFor(const Light &light, int count);
+    // The preview while the lights are off: the screens, the areas outlined
+    // when they are to be viewed, the grid; nothing goes to the outputs.
+    void idlePreview();
+    // Starts or stops idlePreview() as the window and the lights are now.
+    void followLightsInPreview();
     // The grid's step on the preview, 0 without the grid.
     int previewGridStep() const;
     ColorMath::Sliders colourSliders() const;
-    // The preview's picture of the light's span from its screens' pictures.
-    void composePreview(const Light &light);
     void plainColourRun(ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
     void applyLights(const RunControl::Lights &next);
@@ -261,12 +286,35 @@ private:
     // per screen of the toolkit's list, by its place in it.
     std::unique_ptr<ScreenCapture> capture;
     std::vector<ScreenSource> sources;
-    // The preview: the light it shows, its picture, and the grid's step on
-    // the last picture handed to the view (0: none, -1: no picture yet).
+    // The preview: the light it shows and its picture.
     int previewNumber = 1;
     QPixmap screenshot;
-    int previewGrid = -1;
     std::function<QRect()> viewFrame;
+    std::function<QSize()> previewSizeOf;
+    // `previewBase`: the light's screens averaged down to the view's size,
+    // nothing drawn on it, made for a span of `previewBaseSpan`; valid while
+    // the window was shown all along since it was taken. `previewStale`:
+    // drawn on outside the view's window since then. Times on captureClock.
+    QImage previewBase;
+    QImage previewWhole;  // reused: the span's screens side by side before averaging down
+    QImage previewGrab;   // reused: one screen's grab for the preview
+    QSize previewBaseSpan;
+    bool previewBaseValid = false;
+    bool previewStale = false;
+    qint64 lastPreviewGrabMs = -1;
+    qint64 lastShownRunMs = -1;  // the last screen-following run while shown
+    // What `screenshot` was last made of: its cache key, the grid's step, the
+    // areas drawn (and filled) and their colours, and when.
+    qint64 composedKey = 0;
+    int composedGrid = -1;
+    bool composedAreas = false;
+    bool composedFilled = false;
+    QVector<ColorMath::Rgb> composedColours;
+    qint64 lastComposeMs = -1;
+    QVector<QRect> previewAreas;  // reused: the areas on the small picture
+    QVector<ColorMath::Rgb> previewColours;  // the run's colours for them
+    QImage composeImage;          // reused: the picture being drawn
+    QTimer *idleTimer = nullptr;
     // The clock of the bars' reading and the zone caches' safety net.
     QElapsedTimer captureClock;
 

@@ -98,8 +98,9 @@ void LightEngine::shootScreen()
         if (viewShown && l->number() == previewNumber)
             shownLight = l;
     }
-    // Zones painted on the preview change what the later zones average, so
-    // such a run sums every zone of those screens and keeps none of the means.
+    // Zones painted on the preview change what the later zones average (see
+    // engine/paintedmeans.h); the picture shown is painted apart from the
+    // one sampled, and the frames keep those means.
     const bool painted = shownLight && settings.viewZoneOnPreview;
     std::vector<char> used(sources.size(), 0);
     std::vector<char> shownOn(sources.size(), 0);
@@ -110,6 +111,7 @@ void LightEngine::shootScreen()
             for (int i : l->span().indices)
                 shownOn[std::size_t(i)] = 1;
         }
+        l->paintZones(painted && l == shownLight, l->activeAreas(*settingsOf(*l)));
         l->addAreas(*settingsOf(*l), sources);
     }
 
@@ -127,6 +129,7 @@ void LightEngine::shootScreen()
         const QVector<BlackBars::Bars> bars = barsOf(l->span());
         if (!l->rectsCurrent(ls, l->span(), bars)) {
             l->layout(ls, l->span(), bars);
+            l->paintZones(painted && l == shownLight, l->activeAreas(ls));
             laidOut = true;
         }
     }
@@ -137,29 +140,43 @@ void LightEngine::shootScreen()
             l->addAreas(*settingsOf(*l), sources);
     }
 
-    // The preview shows the whole screens of its light, and only drawing
-    // outside this window makes that picture out of date. The window's own
-    // repainting (the preview, the rate label) shows on the screen too, and
-    // counted as a change it would make every run a whole capture that
-    // repaints the preview again; the picture in the preview therefore shows
-    // this window as it was at the last whole capture. The areas still see
-    // it as it is now: they are planned from every change, the window's
-    // included. A grid changed since the last picture needs a new one to be
-    // drawn on. The safety net's full runs capture the areas alone: a whole
-    // capture and a scaling of the preview every two seconds made those
-    // frames late, and the preview follows the next drawing reported anyway.
+    // The preview shows the whole screens of its light, small, and only
+    // drawing outside this window makes that picture out of date. The
+    // window's own repainting (the preview, the rate label) shows on the
+    // screen too, and counted as a change it would make every run a whole
+    // capture that repaints the preview again; the picture in the preview
+    // therefore shows this window as it was at the last whole capture. The
+    // areas still see it as it is now: they are planned from every change,
+    // the window's included. A screen that keeps changing is captured whole
+    // for the preview at most every PreviewIntervalMs; a picture the preview
+    // has none of yet (just shown, another screen or size) at once. The
+    // safety net's full runs capture the areas alone. The preview's capture
+    // and its averaging down come after the frames are sent and the next run
+    // is timed, so they never make a frame late.
     const qint64 now = captureClock.elapsed();
-    bool whole = shownLight
-        && (painted || screenshot.size() != shownLight->span().bounds.size() || previewGridStep() != previewGrid);
+    if (shownLight)
+        lastShownRunMs = now;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (!used[i])
             continue;
-        const ZoneCache::Plan &plan = sources[i].plan(painted && shownOn[i], now);
+        const ZoneCache::Plan &plan = sources[i].plan(now);
         if (shownOn[i]) {
             const ScreenSource &src = sources[i];
-            whole = whole || !src.wholeKept() || (plan.full && !plan.safetyNet)
+            previewStale = previewStale || (plan.full && !plan.safetyNet)
                 || ZoneCache::drawnOutside(src.changes(), src.size(), ownArea(src.geometry()));
         }
+    }
+    bool whole = false;
+    if (shownLight) {
+        const QSize span = shownLight->span().bounds.size();
+        const bool previewMissing =
+            !previewBaseValid || previewBase.size() != previewPictureSize(span) || previewBaseSpan != span;
+        whole = previewMissing
+            || (previewStale && (lastPreviewGrabMs < 0 || now - lastPreviewGrabMs >= PreviewIntervalMs));
+    } else {
+        // Drawing outside the areas goes unreported while nobody looks: the
+        // preview needs a whole capture once it is shown again.
+        previewBaseValid = false;
     }
 
     std::vector<char> waiting(sources.size(), 0);
@@ -167,12 +184,7 @@ void LightEngine::shootScreen()
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (!used[i])
             continue;
-        ScreenSource &src = sources[i];
-        const bool grabbed = src.grab(*capture, whole && shownOn[i], painted && shownOn[i]);
-        // Drawing outside the areas goes unreported while nobody looks: the
-        // preview needs a whole capture once it is shown again.
-        if (!shownOn[i])
-            src.forgetWhole();
+        const bool grabbed = sources[i].grab(*capture);
         const ScreenCapture::Status status = grabbed ? ScreenCapture::Status::Ready : capture->status();
         // No picture: none yet (the capture is being set up), and the lights
         // on it keep their colours, or none to be had, the error state, as
@@ -197,27 +209,23 @@ void LightEngine::shootScreen()
         if (onWaiting)
             continue;
         const LightSettings &ls = *settingsOf(*l);
-        const bool paint = painted && l == shownLight;
         QVector<ColorMath::Rgb> means;
-        if (paint && !ls.ledEdges) {
-            // Each zone painted as soon as it is known: a later zone that
-            // overlaps it averages the colour painted.
-            means = l->samplePainting(sources, [&](int n, ColorMath::Rgb mean) {
+        if (l->zonesPainted()) {
+            // A zone that overlaps earlier ones averages over their colours
+            // as the preview paints them.
+            means = l->samplePainted(sources, [&](int n, ColorMath::Rgb mean) {
                 return ColorMath::correctZone(mean, sliders, ls.zoneBrightness(n));
             });
         } else {
             means = l->sample(sources);
         }
         const QVector<ColorMath::Rgb> colours = Light::correct(means, sliders, ls);
-        // Every LED takes the exact mean of its own pixels: the preview's
-        // painting comes after all of them, since the corners overlap.
-        if (paint && ls.ledEdges)
-            l->paint(sources, colours);
+        // The preview paints the colours as corrected, before gamma and smoothing.
+        if (l == shownLight && painted)
+            previewColours = colours;
         sendFrame(*l, ls, colours);
         sent = true;
     }
-    if (whole)
-        composePreview(*shownLight);
     if (state.lightsOn && !anyRunning())
         applyLights(RunControl::portLost(lights()));
     noteStates();
@@ -227,9 +235,12 @@ void LightEngine::shootScreen()
     }
 
     updateRefreshRate();
-    if (shownLight)
-        updatePreview(whole);
     scheduleNext();
+    if (shownLight) {
+        const bool newBase = whole && takePreviewBase(*shownLight, now);
+        previewAreasFor(*shownLight, painted ? shownLight->activeAreas(*settingsOf(*shownLight)) : 0);
+        updatePreview(newBase, painted);
+    }
 }
 
 QRect LightEngine::ownArea(const QRect &screenGeometry) const

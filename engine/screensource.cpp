@@ -88,22 +88,17 @@ void ScreenSource::readBars(ScreenCapture &capture, bool blackBars, qint64 now)
     usedBars = barsTracker.update(seenBars, now);
 }
 
-const ZoneCache::Plan &ScreenSource::plan(bool painted, qint64 nowMs)
+const ZoneCache::Plan &ScreenSource::plan(qint64 nowMs)
 {
-    if (painted)
-        cache.drop();
     lastPlan = cache.plan(screen, screenGeometry, areas.data(), int(areas.size()), drawn, nowMs);
     return lastPlan;
 }
 
-bool ScreenSource::grab(ScreenCapture &capture, bool whole, bool painted)
+bool ScreenSource::grab(ScreenCapture &capture)
 {
     const int count = int(areas.size());
     bool grabbed = true;
-    if (whole) {
-        grabbed = capture.grabScreen(screen, screenGeometry, grabImage);
-        grabWhole = grabbed;
-    } else if (lastPlan.any()) {
+    if (lastPlan.any()) {
         // Only the pixels of the areas to sum again are needed. The picture
         // may be the capture's own memory: it is only read here.
         grabList.clear();
@@ -123,9 +118,7 @@ bool ScreenSource::grab(ScreenCapture &capture, bool whole, bool painted)
         sums[std::size_t(n)] = sumOf(grabImage, areas[std::size_t(n)]);
         cache.store(n, SpanAreas::mean(sums[std::size_t(n)]));
     }
-    if (painted)
-        grabWhole = false;
-    if (painted || !grabbed)
+    if (!grabbed)
         cache.drop();
     return grabbed;
 }

@@ -10,8 +10,7 @@
 //   look()    the capture is told where drawing matters and asked what was
 //             drawn; the bars' lines are read when due;
 //   plan()    the zone cache decides which areas need new sums;
-//   grab()    the whole screen or the areas to sum again are grabbed and
-//             those areas summed at once (the capture's memory is only good
+//   grab()    the areas to sum again are grabbed and summed at once (the capture's memory is only good
 //             until its next grab, which may be of another screen);
 //   sum()     what each light reads back, area by area.
 #ifndef LUMIVEX_SCREENSOURCE_H
@@ -59,25 +58,19 @@ public:
     // The bars the areas of the lights on this screen are to be placed inside.
     BlackBars::Bars bars() const { return usedBars; }
 
-    // Which areas need new sums; `painted`: the picture is painted on this
-    // run, so everything is summed and nothing kept.
-    const ZoneCache::Plan &plan(bool painted, qint64 nowMs);
+    // Which areas need new sums.
+    const ZoneCache::Plan &plan(qint64 nowMs);
 
-    // The picture: the whole screen (`whole`) or the areas planned. Sums
-    // the planned areas at once. False when no picture came.
-    bool grab(ScreenCapture &capture, bool whole, bool painted);
-    // Whether the last grab() gave the whole screen, and it has been kept
-    // whole since (see the engine's preview).
-    bool wholeKept() const { return grabWhole; }
-    void forgetWhole() { grabWhole = false; }
-    // The picture of the last grab: the screen, or its areas' pixels only.
+    // The pixels of the areas planned, summed at once. False when no
+    // picture came.
+    bool grab(ScreenCapture &capture);
+    // The picture of the last grab: its areas' pixels only.
     QImage &picture() { return grabImage; }
 
     // The sums of area `place` in this run.
     const SpanAreas::Sum &sum(int place) const { return sums[std::size_t(place)]; }
 
-    // The next plan is full: the picture was painted on, or what the
-    // capture told was used up without a grab.
+    // The next plan is full: what the capture told was used up without a grab.
     void dropCache() { cache.drop(); }
     void ageCache(qint64 ms) { cache.age(ms); }
 
@@ -98,7 +91,6 @@ private:
     ZoneCache cache;
     ZoneCache::Plan lastPlan;
     QImage grabImage;
-    bool grabWhole = false;
 
     // Black bars: the ones in use, the tracker that decides when found bars
     // count, the pieces of the six lines that decide and the lines read.

@@ -113,6 +113,8 @@ Window::Window()
     connect(engine, &LightEngine::swatchChanged, this, [this](const QPixmap &p) { mainPanel->showSwatch(p); });
     // The window's own repainting is no change for the preview.
     engine->setViewFrame([this] { return frameGeometry(); });
+    // The preview is made at the size it is shown at.
+    engine->setPreviewSize([this] { return mainPanel->previewLabel->size(); });
 
     // The settings into the value and the controls. Nothing that saves is
     // connected yet, so the file stays as it was.

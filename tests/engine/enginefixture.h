@@ -70,6 +70,16 @@ public:
     RunControl::Lights lights() const { return w.engine->lights(); }
     void switchOnWithoutPort() { w.engine->applyLights(RunControl::switchedOn(w.engine->lights())); }
     bool runPending() const { return w.engine->runTimer->isActive(); }
+    bool idlePreviewRunning() const { return w.engine->idlePreviewRunning(); }
+    bool outputOpen() const { return w.engine->output()->isOpen(); }
+    // As if `ms` had gone by since the preview's last picture (negative: the
+    // next one held off).
+    void agePreview(qint64 ms)
+    {
+        w.engine->lastPreviewGrabMs -= ms;
+        w.engine->lastComposeMs -= ms;
+        w.engine->lastShownRunMs -= ms;
+    }
 
     // Brightness, Saturation, Hue red, Hue green, Hue blue, Threshold.
     QList<QSlider *> sliders() const
@@ -158,6 +168,13 @@ inline QImage quadrantPicture(const QSize &size)
     p.fillRect(0, h, w, size.height() - h, QColor(10, 20, 30));
     p.fillRect(w, h, size.width() - w, size.height() - h, QColor(255, 255, 255));
     return img;
+}
+
+// Where a point of a screen of `screen` lies on its small picture of `picture`.
+inline QPoint onPicture(const QPoint &at, const QSize &screen, const QSize &picture)
+{
+    return QPoint(int(qint64(at.x()) * picture.width() / screen.width()),
+                  int(qint64(at.y()) * picture.height() / screen.height()));
 }
 
 // Runs every test in a folder of its own, with a settings file that never

@@ -103,6 +103,12 @@ public:
         ++wholeGrabs;
         return shm->grabScreen(screenNumber, geometry, out);
     }
+    // The preview's whole picture counts as a whole grab too.
+    bool grabForPreview(int screenNumber, const QRect &geometry, QImage &out) override
+    {
+        ++wholeGrabs;
+        return shm->grabForPreview(screenNumber, geometry, out);
+    }
     bool grabRects(int screenNumber, const QRect &geometry, const QVector<QRect> &rects,
                    QImage &out) override
     {
@@ -209,11 +215,16 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("pixmaps");
         QTest::addColumn<bool>("wholeScreenZone");
+        QTest::addColumn<bool>("painted");
 
-        QTest::newRow("hidden, shared pixmap") << false << true << false;
-        QTest::newRow("hidden, packed fetch") << false << false << false;
-        QTest::newRow("hidden, a zone of the whole screen") << false << true << true;
-        QTest::newRow("shown") << true << true << false;
+        QTest::newRow("hidden, shared pixmap") << false << true << false << false;
+        QTest::newRow("hidden, packed fetch") << false << false << false << false;
+        QTest::newRow("hidden, a zone of the whole screen") << false << true << true << false;
+        QTest::newRow("shown") << true << true << false << false;
+        QTest::newRow("shown, packed fetch") << true << false << false << false;
+        // Zones over each other painted on the preview: the later ones
+        // average over the earlier ones' colours.
+        QTest::newRow("shown, zones painted over each other") << true << true << false << true;
     }
 
     // Picture after picture, each frame as a run that captures everything
@@ -223,10 +234,15 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(bool, pixmaps);
         QFETCH(bool, wholeScreenZone);
+        QFETCH(bool, painted);
 
         ZoneLayout zones = edgeZones();
         if (wholeScreenZone)
             zones[13] = {10, 10, 0, 10};
+        if (painted) {
+            zones[13] = {0, 5, 30, 40};   // over zones 0, 1 and 12
+            zones[6] = {80, 50, 20, 45};  // over 5 and 7, under 7 to 12
+        }
 
         Window w;
         WindowProbe p(w);
@@ -241,6 +257,8 @@ private slots:
         WindowProbe everything(all);
         everything.useCapture(std::make_unique<QtScreenCapture>());
         placeZones(everything, zones);
+        p.setViewZones(painted);
+        everything.setViewZones(painted);
 
         QVERIFY(showOrHide(w, shown));
         QVERIFY(showOrHide(all, shown));
@@ -256,6 +274,7 @@ private slots:
         // What is captured between the safety net's full runs is checked
         // below, however slowly this machine runs them.
         p.ageZoneCache(-HoldSafetyNet);
+        p.agePreview(-HoldSafetyNet);
         QCOMPARE(step("nothing drawn"), QString());
         if (!shown)
             QVERIFY(recording->grabbedNothing());
@@ -269,9 +288,15 @@ private slots:
         for (int frame = 0; frame < 3; ++frame) {
             painter.pattern(centre, 10 + frame);
             painter.sync();
+            // The preview's picture is taken at most every PreviewIntervalMs:
+            // the first frame after such a pause, not the two that follow.
+            if (frame == 0)
+                p.agePreview(HoldSafetyNet + LightEngine::PreviewIntervalMs);
             QCOMPARE(step("the centre drawn"), QString());
             if (shown) {
-                QCOMPARE(recording->wholeGrabs, 1);
+                QCOMPARE(recording->wholeGrabs, frame == 0 ? 1 : 0);
+                if (frame == 0)
+                    p.agePreview(-HoldSafetyNet);
             } else if (wholeScreenZone) {
                 QCOMPARE(recording->rectGrabs,
                          QVector<QVector<QRect>>{{QRect(0, 0, RootWidth, RootHeight)}});
@@ -444,12 +469,16 @@ private slots:
             return sameRun(what, p, everything);
         };
 
+        // Each run below may take the preview's picture as far as its
+        // interval goes: only what was drawn decides.
+        p.agePreview(HoldSafetyNet);
         QCOMPARE(step("first run"), QString());
         QCOMPARE(recording->wholeGrabs, 1);
         p.ageZoneCache(-HoldSafetyNet);
         int ownReported = 0;
         for (int run = 0; run < 4; ++run) {
             const qint64 preview = p.previewKey();
+            p.agePreview(HoldSafetyNet);
             QCOMPARE(step("only the window repainted"), QString());
             QCOMPARE(recording->wholeGrabs, 0);
             QCOMPARE(p.previewKey(), preview);
@@ -467,6 +496,7 @@ private slots:
 
         // The safety net's full run sums every zone without a whole capture.
         p.ageZoneCache(HoldSafetyNet + ZoneCache::SafetyNetMs);
+        p.agePreview(HoldSafetyNet);
         QCOMPARE(step("the safety net"), QString());
         QCOMPARE(recording->wholeGrabs, 0);
         QCOMPARE(recording->rectGrabs.size(), 1);
@@ -484,6 +514,7 @@ private slots:
         qint64 preview = p.previewKey();
         painter.fill(QRect(1500, 20, 200, 60), qRgb(10, 250, 120));
         painter.sync();
+        p.agePreview(HoldSafetyNet);
         QCOMPARE(step("a zone away from the window drawn"), QString());
         QCOMPARE(recording->wholeGrabs, 1);
         QVERIFY(p.previewKey() != preview);
@@ -492,19 +523,23 @@ private slots:
         preview = p.previewKey();
         painter.pattern(QRect(800, 500, 200, 100), 4);
         painter.sync();
+        p.agePreview(HoldSafetyNet);
         QCOMPARE(step("the middle drawn"), QString());
         QCOMPARE(recording->wholeGrabs, 1);
         QVERIFY(p.previewKey() != preview);
+        p.agePreview(HoldSafetyNet);
         QCOMPARE(step("nothing drawn after it"), QString());
         QCOMPARE(recording->wholeGrabs, 0);
 
-        // Hidden and shown again: a whole capture for the preview at once.
+        // Hidden and shown again: a whole capture for the preview at once
+        // (the lights are off here: the preview of the lights off takes it).
         w.hide();
         QCOMPARE(step("hidden"), QString());
+        recording->forget();
         w.show();
+        QCOMPARE(recording->wholeGrabs, 1);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(step("shown again"), QString());
-        QCOMPARE(recording->wholeGrabs, 1);
         painter.pattern(QRect(0, 0, RootWidth, RootHeight), 0);
         painter.sync();
     }

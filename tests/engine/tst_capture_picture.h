@@ -63,6 +63,13 @@ public:
     void setBrightness(int v) { w.colors->brightnessSlider->setValue(v); }
     // As if `ms` of the zone cache's safety net had gone by (negative: held off).
     void ageZoneCache(qint64 ms) { for (ScreenSource &s : w.engine->sources) s.ageCache(ms); }
+    // As if `ms` had gone by since the preview's last picture (negative: the
+    // next one held off); its interval cannot be waited for on a busy machine.
+    void agePreview(qint64 ms)
+    {
+        w.engine->lastPreviewGrabMs -= ms;
+        w.engine->lastComposeMs -= ms;
+    }
     void setViewZones(bool on) { w.area->viewZoneCheckBox->setChecked(on); }
     // Changes whenever the preview label is given a new picture.
     qint64 previewKey() const { return w.mainPanel->previewLabel->pixmap().cacheKey(); }

@@ -131,16 +131,18 @@ private slots:
         const ColorMath::Rgb right = ColorMath::correctZone({0, 0, 100}, n, 50);
         QCOMPARE(engine.output()->lastFrame(), frameOf({left, right}));
 
-        // The zones painted on the preview, only while someone looks.
-        QSignalSpy previews(&engine, &LightEngine::previewChanged);
+        // The zones painted on the preview, only while someone looks; the
+        // picture at the size the view asks for, fitted to the screen.
         s.viewZoneOnPreview = true;
+        engine.setPreviewSize([] { return QSize(200, 200); });
         engine.setViewShown(true);
+        QSignalSpy previews(&engine, &LightEngine::previewChanged);
         engine.shootScreen();
         QCOMPARE(previews.count(), 1);
         const QImage shown = previews.last().at(0).value<QPixmap>().toImage();
-        QCOMPARE(shown.size(), g.size());
-        QCOMPARE(QColor(shown.pixel(g.width() / 4, g.height() / 2)), QColor(left.r, left.g, left.b));
-        QCOMPARE(QColor(shown.pixel(3 * g.width() / 4, g.height() / 2)), QColor(right.r, right.g, right.b));
+        QCOMPARE(shown.size(), g.size().scaled(200, 200, Qt::KeepAspectRatio));
+        QCOMPARE(QColor(shown.pixel(shown.width() / 4, shown.height() / 2)), QColor(left.r, left.g, left.b));
+        QCOMPARE(QColor(shown.pixel(3 * shown.width() / 4, shown.height() / 2)), QColor(right.r, right.g, right.b));
     }
 
     // Switching on a port that cannot be opened: the tray's pictures in

@@ -134,8 +134,8 @@ void run(std::vector<ScreenSource> &sources, const QVector<QRect> &screens, Scre
         l.first->addAreas(l.second, sources);
     for (ScreenSource &s : sources) {
         s.look(capture, false, blackBars, now);
-        s.plan(false, now);
-        QVERIFY(s.grab(capture, false, false));
+        s.plan(now);
+        QVERIFY(s.grab(capture));
     }
 }
 

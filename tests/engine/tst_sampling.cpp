@@ -76,14 +76,13 @@ private slots:
                                            116, 93, 147, 116, 93, 147, 0, 0, 0, 0, 0, 255});
         QCOMPARE(p.frame(), expected);
 
-        if (shown) {
-            QCOMPARE(capture->wholeGrabs, 1);
-            QCOMPARE(capture->rectGrabs, 0);
-        } else {
+        // Shown, the preview took the whole screen once, when the window
+        // was shown (the lights are off here); the run needed the zones alone.
+        QCOMPARE(capture->wholeGrabs, shown ? 1 : 0);
+        {
             // Only the zones were asked for: the empty one as the whole
             // screen, the outside one not at all, the one past the edge
             // clipped, and zones side by side as one piece.
-            QCOMPARE(capture->wholeGrabs, 0);
             QCOMPARE(capture->rectGrabs, 1);
             const int w2 = screen.width() / 2, h2 = screen.height() / 2;
             const QVector<QRect> rects{QRect(0, 0, 2 * w2, h2),
@@ -307,13 +306,14 @@ private slots:
 
         if (shown) {
             const QImage picture = p.screenshot().toImage();
-            QCOMPARE(picture.size(), screen);
+            QCOMPARE(picture.size(), screen.scaled(p.preview()->size(), Qt::KeepAspectRatio));
+            const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
             // Zone 1 was painted last, over zone 0.
             const QColor topLeft = viewZones ? QColor(50, 25, 140) : TopLeft;
             const QColor topRight = viewZones ? QColor(50, 25, 140) : TopRight;
-            QCOMPARE(picture.pixelColor(5, 5), topLeft);
-            QCOMPARE(picture.pixelColor(screen.width() - 5, 5), topRight);
-            QCOMPARE(picture.pixelColor(5, screen.height() - 5), QColor(10, 20, 30));
+            QCOMPARE(at(screen.width() / 8, screen.height() / 8), topLeft);
+            QCOMPARE(at(screen.width() * 7 / 8, screen.height() / 8), topRight);
+            QCOMPARE(at(screen.width() / 8, screen.height() * 7 / 8), QColor(10, 20, 30));
         }
     }
 
@@ -344,11 +344,113 @@ private slots:
         QCOMPARE(sent(1), TopLeft);   // top(0): the top-left quadrant alone
         QCOMPARE(sent(2), TopRight);  // top(1)
         const QImage picture = p.screenshot().toImage();
-        QCOMPARE(picture.pixelColor(screen.width() / 4, 2), sent(1));
-        QCOMPARE(picture.pixelColor(screen.width() * 3 / 4, 2), sent(2));
-        QCOMPARE(picture.pixelColor(2, screen.height() / 2), sent(0));
-        QCOMPARE(picture.pixelColor(screen.width() / 4, screen.height() - 2), sent(5));
-        QCOMPARE(picture.pixelColor(screen.width() / 4, screen.height() / 4), TopLeft);
+        const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
+        // In the middle of each LED's piece (depth 10 %).
+        const int sw = screen.width(), sh = screen.height();
+        QCOMPARE(at(sw / 4, sh / 20), sent(1));
+        QCOMPARE(at(sw * 3 / 4, sh / 20), sent(2));
+        QCOMPARE(at(sw / 20, sh / 2), sent(0));
+        QCOMPARE(at(sw / 4, sh - sh / 20), sent(5));
+        QCOMPARE(at(sw / 4, sh / 4), TopLeft);
+    }
+
+    // 300 LEDs along the edges of a screen in one colour: on the preview
+    // each LED's piece is outlined in a colour that stands out from its
+    // fill, so that neighbours are told apart; the frame keeps the exact means.
+    void ledOutlinesOnPreview()
+    {
+        Window w;
+        WindowProbe p(w);
+        PictureCapture *capture = setUp(p);
+        capture->picture.fill(qRgb(250, 250, 250));
+        Settings &s = p.editSettings();
+        s.ledEdges = true;
+        s.ledsTop = 100;
+        s.ledsRight = 50;
+        s.ledsBottom = 100;
+        s.ledsLeft = 50;
+        s.ledBottomGap = 0;
+        s.ledDepth = 10;
+        p.viewZones()->setChecked(true);
+        w.show();
+        p.preview()->resize(800, 450);
+        p.shootScreen();
+        const QByteArray frame = p.frame();
+        QCOMPARE(frame.size(), 1 + 3 * 300);
+        QCOMPARE(frame.mid(1), QByteArray(3 * 300, char(250)));
+
+        const QImage picture = p.screenshot().toImage();
+        QVERIFY(picture.width() >= 400);
+        const QColor fill(250, 250, 250), outline(0, 0, 0);
+        // The top edge's LEDs away from the corners (where the sides' LEDs,
+        // painted later, cover them).
+        int checked = 0;
+        for (int n = 0; n < 300; ++n) {
+            const QRect r = p.zoneRect(n);
+            if (r.top() != 0 || r.width() >= screen.width() / 20 || r.left() < screen.width() / 8
+                || r.right() > screen.width() * 7 / 8)
+                continue;
+            const QPoint edge = onPicture(r.topLeft() + QPoint(0, r.height() / 2), screen, picture.size());
+            const QPoint middle = onPicture(r.center(), screen, picture.size());
+            QVERIFY(middle.x() > edge.x());
+            QCOMPARE(picture.pixelColor(edge), outline);
+            QCOMPARE(picture.pixelColor(middle), fill);
+            ++checked;
+        }
+        QVERIFY(checked >= 70);
+    }
+
+    // The lights off and the window shown: the preview shows the screen at
+    // once and then about once a second, its areas outlined, and nothing
+    // goes to the output; hidden, or once the lights are on, it stops.
+    void previewWithTheLightsOff()
+    {
+        Window w;
+        WindowProbe p(w);
+        PictureCapture *capture = setUp(p);
+        p.viewZones()->setChecked(true);
+        QVERIFY(!p.lights().lightsOn);
+        QVERIFY(!p.idlePreviewRunning());
+        QCOMPARE(capture->wholeGrabs, 0);
+
+        w.show();
+        QVERIFY(p.idlePreviewRunning());
+        QCOMPARE(capture->wholeGrabs, 1);
+        QVERIFY(!p.preview()->pixmap().isNull());
+        QImage picture = p.screenshot().toImage();
+        const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
+        // The screen, not filled with the zones' colours (the straddling
+        // zone 4 would be (116, 93, 147)); zone 0 (the top-left quadrant)
+        // outlined in white over its dark orange.
+        QCOMPARE(at(screen.width() / 8, screen.height() / 8), TopLeft);
+        QCOMPARE(at(screen.width() * 3 / 8, screen.height() * 3 / 8), TopLeft);
+        QCOMPARE(picture.pixelColor(0, picture.height() / 8), QColor(255, 255, 255));
+
+        // The screen changes: the preview follows within about a second, and
+        // no frame is made of it (the last one built is the start's).
+        const QByteArray startFrame = p.frame();
+        capture->picture.fill(qRgb(1, 200, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(p.screenshot().toImage().pixelColor(picture.width() / 8, picture.height() / 8),
+                                  QColor(1, 200, 3), 5000);
+        QCOMPARE(capture->rectGrabs, 0);
+        QCOMPARE(p.frame(), startFrame);
+        QVERIFY(!p.outputOpen());
+
+        // Hidden: no more pictures.
+        w.hide();
+        QVERIFY(!p.idlePreviewRunning());
+        const int grabs = capture->wholeGrabs;
+        QTest::qWait(LightEngine::IdlePreviewMs * 3 / 2);
+        QCOMPARE(capture->wholeGrabs, grabs);
+
+        // Shown again at once; the lights on stop it (their runs show the screen).
+        w.show();
+        QVERIFY(p.idlePreviewRunning());
+        QCOMPARE(capture->wholeGrabs, grabs + 1);
+        p.switchOnWithoutPort();
+        QVERIFY(!p.idlePreviewRunning());
+        QTest::qWait(LightEngine::IdlePreviewMs * 3 / 2);
+        QCOMPARE(capture->wholeGrabs, grabs + 1);
     }
 
     void zonesBeyondChannelsNotPainted()
@@ -361,20 +463,21 @@ private slots:
         w.show();
         p.shootScreen();
         const QImage picture = p.screenshot().toImage();
-        QCOMPARE(picture.pixelColor(5, 5), TopLeft); // zone 0 painted with its own colour
-        QCOMPARE(picture.pixelColor(screen.width() - 5, 5), TopRight);
+        const auto at = [&](int x, int y) { return picture.pixelColor(onPicture({x, y}, screen, picture.size())); };
+        QCOMPARE(at(screen.width() / 8, screen.height() / 8), TopLeft); // zone 0 painted with its own colour
+        QCOMPARE(at(screen.width() * 7 / 8, screen.height() / 8), TopRight);
         // The straddling zone 4 was not painted either: the centre keeps the quadrants.
-        QCOMPARE(picture.pixelColor(screen.width() / 2 - 1, screen.height() / 2 - 1), TopLeft);
+        QCOMPARE(at(screen.width() * 3 / 8, screen.height() * 3 / 8), TopLeft);
     }
 
     void gridOnPreview_data()
     {
+        // Where the lines are, in halves of the picture's width and height.
         QTest::addColumn<int>("step");
         QTest::addColumn<QList<int>>("columns");
         QTest::addColumn<QList<int>>("rows");
         QTest::newRow("100: the lines at 0") << 100 << QList<int>{0} << QList<int>{0};
-        QTest::newRow("50: and through the middle")
-            << 50 << QList<int>{0, screen.width() / 2} << QList<int>{0, screen.height() / 2};
+        QTest::newRow("50: and through the middle") << 50 << QList<int>{0, 1} << QList<int>{0, 1};
     }
 
     void gridOnPreview()
@@ -399,9 +502,9 @@ private slots:
         QCOMPARE(blackColumns, int(columns.size()));
         QCOMPARE(blackRows, int(rows.size()));
         for (int x : columns)
-            QCOMPARE(picture.pixelColor(x, picture.height() / 4 + 1), black);
+            QCOMPARE(picture.pixelColor(x * (picture.width() / 2), picture.height() / 4 + 1), black);
         for (int y : rows)
-            QCOMPARE(picture.pixelColor(picture.width() / 4 + 1, y), black);
+            QCOMPARE(picture.pixelColor(picture.width() / 4 + 1, y * (picture.height() / 2)), black);
         // The grid is drawn on the preview only, after sampling.
         QCOMPARE(p.frame().left(4), bytes({0xFF, 200, 100, 50}));
     }

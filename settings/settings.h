@@ -94,6 +94,20 @@ struct Settings
     bool darkWhenLocked = true;
     bool reconnect = true;
 
+    // Advanced tab: the MQTT broker of a home-automation system. No host: no
+    // MQTT at all. The port 0 stands for MQTT's own (1883, 8883 with TLS);
+    // an empty topic for "lumivex/<host name>". The password is never here:
+    // it lives in the desktop's secret store, or in the file named.
+    QString mqttHost;
+    int mqttPort = 0;
+    bool mqttTls = false;
+    QString mqttCaFile;
+    QString mqttUser;
+    QString mqttTopic;
+    bool mqttDiscovery = true;
+    QString mqttPasswordFile;
+    QString mqttId;  // made once, kept in the file
+
     int ledCount() const { return ledsTop + ledsRight + ledsBottom + ledsLeft; }
     int zoneBrightness(int zone) const { return zones[std::size_t(zone)][ZoneColumns - 1]; }
 };

@@ -66,6 +66,17 @@ const Entry entries[KeyCount] = {
     {"Smoothing", QMetaType::Int, 0, 0, 2000},
     {"Gamma", QMetaType::Double, 1.0},
     {"BlackBars", QMetaType::Bool, false},
+    {"MqttHost", QMetaType::QString, QString()},
+    // 0: MQTT's own port, 1883 or with TLS 8883.
+    {"MqttPort", QMetaType::Int, 0, 0, 65535},
+    {"MqttTls", QMetaType::Bool, false},
+    {"MqttCaFile", QMetaType::QString, QString()},
+    {"MqttUser", QMetaType::QString, QString()},
+    // Empty: "lumivex/<host name>".
+    {"MqttTopic", QMetaType::QString, QString()},
+    {"MqttDiscovery", QMetaType::Bool, true},
+    {"MqttPasswordFile", QMetaType::QString, QString()},
+    {"MqttId", QMetaType::QString, QString()},
 };
 
 const int ZoneGeometryFallback = 0;

@@ -73,6 +73,16 @@ enum Key {
     Smoothing,
     Gamma,
     BlackBars,
+    // The MQTT client (homeauto/).
+    MqttHost,
+    MqttPort,
+    MqttTls,
+    MqttCaFile,
+    MqttUser,
+    MqttTopic,
+    MqttDiscovery,
+    MqttPasswordFile,
+    MqttId,
     KeyCount
 };
 

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QCloseEvent;
 class QPushButton;
@@ -24,6 +25,7 @@ class ColorsPanel;
 class HardwarePanel;
 class LightEngine;
 class MainPanel;
+class MqttBox;
 class PortalShortcuts;
 class SettingsStore;
 class Tray;
@@ -53,7 +55,24 @@ public:
     bool blackBars() const { return settings.blackBars; }
     void setSmoothing(int ms);
     void setBlackBars(bool on);
-    void onTuningChanged(std::function<void()> tuned) { tuningChanged = std::move(tuned); }
+    // Adds a listener; each is also told of the Brightness slider and of
+    // the Backlight colour.
+    void onTuningChanged(std::function<void()> tuned) { tuningChanged.push_back(std::move(tuned)); }
+
+    // The Brightness slider and the Backlight colour (the three hue
+    // sliders), set as their controls set them, stored as they store.
+    const Settings &currentSettings() const { return settings; }
+    void setBrightness(int value);
+    void setBacklightColour(int red, int green, int blue);
+
+    // The MQTT box of the Advanced tab, and the connection's one line in it
+    // and in the tray's tooltip.
+    MqttBox *mqttBox() const { return mqtt; }
+    void showMqttStatus(const QString &line);
+
+signals:
+    // The Advanced tab was applied: its settings are stored.
+    void advancedApplied();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -74,10 +93,10 @@ private:
 
     void tell() const
     {
-        if (tuningChanged)
-            tuningChanged();
+        for (const auto &tuned : tuningChanged)
+            tuned();
     }
-    std::function<void()> tuningChanged;
+    std::vector<std::function<void()>> tuningChanged;
 
     // The live settings: the controls show and change them, the engine reads them.
     Settings settings;
@@ -92,6 +111,7 @@ private:
     AreaPanel *area = nullptr;
     HardwarePanel *hardware = nullptr;
     AdvancedPanel *advanced = nullptr;
+    MqttBox *mqtt = nullptr;
     Tray *tray = nullptr;
 
     // The hot keys of a Wayland session (the X11 ones live in GlobalShortcutManager).

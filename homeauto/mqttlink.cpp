@@ -106,7 +106,9 @@ void MqttLink::setState(State s, const QString &detail)
 void MqttLink::attempt()
 {
     teardown();
-    setState(State::Connecting);
+    // While it fails, the reason stays shown between the tries.
+    if (failed == 0)
+        setState(State::Connecting);
     const int g = generation;
     if (current.user.isEmpty()) {
         withPassword(MqttSecret::Password());
@@ -403,6 +405,4 @@ void MqttLink::teardown()
         SSL_CTX_free(tlsContext);
         tlsContext = nullptr;
     }
-    if (linkState == State::Connected)
-        linkState = State::Lost;
 }

@@ -125,8 +125,11 @@ void MqttLink::withPassword(const MqttSecret::Password &p)
     const QString before = MqttSecret::sourceText(secret, current.passwordFile);
     secret = p;
     const QString now = current.user.isEmpty() ? QString() : MqttSecret::sourceText(secret, current.passwordFile);
-    if (now != before || now.isEmpty())
+    if (now != before || now.isEmpty()) {
+        if (!now.isEmpty())
+            DebugLine().lit(QStringLiteral("MQTT")).lit(now).debug();
         emit passwordSourceChanged(now);
+    }
     if (!p.problem.isEmpty()) {
         fail(State::PasswordFile, p.problem);
         return;
@@ -165,6 +168,9 @@ int MqttLink::verifyCertificate(void *storeCtx, void *self)
 {
     auto *ctx = static_cast<X509_STORE_CTX *>(storeCtx);
     auto *link = static_cast<MqttLink *>(self);
+    // The chain and the name alone decide, by OpenSSL's own rules: no
+    // per-certificate callback of the library's has a say.
+    X509_STORE_CTX_set_verify_cb(ctx, [](int preverified, X509_STORE_CTX *) { return preverified; });
     const int ok = X509_verify_cert(ctx);
     const int error = X509_STORE_CTX_get_error(ctx);
     if (ok > 0 && error == X509_V_OK)

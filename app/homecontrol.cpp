@@ -33,7 +33,7 @@ HomeControl::HomeControl(Window *window, QObject *parent)
     connect(engine, &LightEngine::trayIconChanged, this, &HomeControl::changed);
     connect(engine, &LightEngine::modeChanged, this, &HomeControl::changed);
     window->onTuningChanged([this] { changed(); });
-    connect(window, &Window::advancedApplied, this, &HomeControl::applied);
+    window->onAdvancedApplied([this] { applied(); });
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HomeControl::quitting);
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 MqttBox::MqttBox(Settings &settings, QObject *parent)
     : QObject(parent)
@@ -35,7 +36,8 @@ MqttBox::MqttBox(Settings &settings, QObject *parent)
     passwordLineEdit = new QLineEdit;
     passwordLineEdit->setObjectName(QStringLiteral("mqttPasswordLineEdit"));
     passwordLineEdit->setEchoMode(QLineEdit::Password);
-    passwordLineEdit->setPlaceholderText(tr("kept in the secret store at Apply"));
+    passwordLineEdit->setPlaceholderText(tr("Password"));
+    passwordLineEdit->setToolTip(tr("kept in the secret store at Apply"));
     passwordFileLineEdit = new QLineEdit;
     passwordFileLineEdit->setObjectName(QStringLiteral("mqttPasswordFileLineEdit"));
     passwordFileLineEdit->setPlaceholderText(tr("where no secret store answers"));
@@ -51,25 +53,27 @@ MqttBox::MqttBox(Settings &settings, QObject *parent)
     passwordLabel->setObjectName(QStringLiteral("mqttPasswordLabel"));
     passwordLabel->setWordWrap(true);
 
+    // As many rows as the box beside it has, so that the tab grows no taller.
     auto *grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(new QLabel(tr("Broker")), row, 0);
-    grid->addWidget(hostLineEdit, row, 1);
-    grid->addWidget(portSpinBox, row++, 2);
-    grid->addWidget(tlsCheckBox, row, 0);
-    grid->addWidget(caFileLineEdit, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("User")), row, 0);
-    grid->addWidget(userLineEdit, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Password")), row, 0);
-    grid->addWidget(passwordLineEdit, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Password file")), row, 0);
-    grid->addWidget(passwordFileLineEdit, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Topic")), row, 0);
-    grid->addWidget(topicLineEdit, row++, 1, 1, 2);
-    grid->addWidget(discoveryCheckBox, row++, 0, 1, 3);
-    grid->addWidget(statusLabel, row++, 0, 1, 3);
-    grid->addWidget(passwordLabel, row++, 0, 1, 3);
-    grid->setRowStretch(row, 1);
+    grid->addWidget(new QLabel(tr("Broker")), 0, 0);
+    grid->addWidget(hostLineEdit, 0, 1);
+    grid->addWidget(portSpinBox, 0, 2);
+    grid->addWidget(tlsCheckBox, 1, 0);
+    grid->addWidget(caFileLineEdit, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(tr("User")), 2, 0);
+    grid->addWidget(userLineEdit, 2, 1);
+    grid->addWidget(passwordLineEdit, 2, 2);
+    grid->addWidget(new QLabel(tr("Password file")), 3, 0);
+    grid->addWidget(passwordFileLineEdit, 3, 1, 1, 2);
+    grid->addWidget(new QLabel(tr("Topic")), 4, 0);
+    grid->addWidget(topicLineEdit, 4, 1, 1, 2);
+    grid->addWidget(discoveryCheckBox, 5, 0, 1, 3);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->addWidget(statusLabel);
+    lines->addWidget(passwordLabel);
+    grid->addLayout(lines, 6, 0, 1, 3);
+    grid->setRowStretch(7, 1);
     box->setLayout(grid);
 
     connect(hostLineEdit, &QLineEdit::textChanged, this, [&settings](const QString &t) { settings.mqttHost = t.trimmed(); });

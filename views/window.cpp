@@ -228,7 +228,8 @@ void Window::saveColorSettings()
 void Window::saveSettings()
 {
     store->saveAdvanced(settings);
-    emit advancedApplied();
+    for (const auto &applied : advancedApplied)
+        applied();
 }
 
 void Window::setBrightness(int value)

@@ -69,10 +69,8 @@ public:
     // and in the tray's tooltip.
     MqttBox *mqttBox() const { return mqtt; }
     void showMqttStatus(const QString &line);
-
-signals:
-    // The Advanced tab was applied: its settings are stored.
-    void advancedApplied();
+    // Told when the Advanced tab was applied, once its settings are stored.
+    void onAdvancedApplied(std::function<void()> applied) { advancedApplied.push_back(std::move(applied)); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +95,7 @@ private:
             tuned();
     }
     std::vector<std::function<void()>> tuningChanged;
+    std::vector<std::function<void()>> advancedApplied;
 
     // The live settings: the controls show and change them, the engine reads them.
     Settings settings;

@@ -12,6 +12,7 @@
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
 #include "views/mainpanel.h"
+#include "views/mqttbox.h"
 #include "views/tray.h"
 
 #include "device/abstractserial.h"
@@ -56,6 +57,7 @@ public:
     QGroupBox *hardwareBox() const { return w.hardware->groupBox(); }
     QGroupBox *outputBox() const { return w.advanced->outputGroupBox(); }
     QGroupBox *advancedBox() const { return w.advanced->groupBox(); }
+    QGroupBox *mqttBox() const { return w.mqtt->groupBox(); }
     QWidget *applyButton() const { return w.applyButton; }
     AbstractSerial *port() const { return static_cast<SerialOutput *>(w.engine->output())->port(); }
 
@@ -159,6 +161,21 @@ private slots:
         QVERIFY(p.settingsAction()->isEnabled());
         QVERIFY(p.quitAction()->isEnabled());
         QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
+    }
+
+    // The MQTT connection's line: in the box and as the tooltip's last line;
+    // gone again with MQTT off.
+    void mqttStatusInTooltipAndBox()
+    {
+        Window w;
+        WindowProbe p(w);
+        const QString line = QStringLiteral("MQTT: not connected to broker.lan:1883: not authorised");
+        w.showMqttStatus(line);
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off\n") + line);
+        QCOMPARE(w.mqttBox()->statusLabel->text(), line);
+        w.showMqttStatus(QString());
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
+        QCOMPARE(w.mqttBox()->statusLabel->text(), QStringLiteral("MQTT: off"));
     }
 
     void slotTableInItsOrder()
@@ -351,7 +368,7 @@ private slots:
     }
 
     // The Advanced tab: the output beside the serial line, then the other
-    // settings and "Apply"; the window, with its tallest tab, fits the screen.
+    // settings beside the MQTT box, and "Apply"; the window, with its tallest tab, fits the screen.
     void advancedTabAndWindowFit()
     {
         Window w;
@@ -363,7 +380,10 @@ private slots:
         QVERIFY(link);
         QCOMPARE(link->itemAt(0)->widget(), static_cast<QWidget *>(p.hardwareBox()));
         QCOMPARE(link->itemAt(1)->widget(), static_cast<QWidget *>(p.outputBox()));
-        QCOMPARE(column->itemAt(1)->widget(), static_cast<QWidget *>(p.advancedBox()));
+        auto *tune = qobject_cast<QHBoxLayout *>(column->itemAt(1)->layout());
+        QVERIFY(tune);
+        QCOMPARE(tune->itemAt(0)->widget(), static_cast<QWidget *>(p.advancedBox()));
+        QCOMPARE(tune->itemAt(1)->widget(), static_cast<QWidget *>(p.mqttBox()));
         QCOMPARE(column->itemAt(2)->widget(), p.applyButton());
 
         w.show();

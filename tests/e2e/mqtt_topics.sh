@@ -147,4 +147,20 @@ stored BlackBars=true || fail "a bad black-bars command changed it"
 kill -0 "$LUMIVEX_PID" || fail "the program ended"
 grows || fail "frames stopped after the bad commands"
 prop_is State on || fail "the bus does not answer after the bad commands"
+
+# --- discovery turned off: the configurations are taken away (empty retained payloads)
+kill "$LUMIVEX_PID"
+e2e_wait 10 bash -c "! kill -0 $LUMIVEX_PID 2>/dev/null" || fail "the program did not end"
+wait "$LUMIVEX_PID" 2>/dev/null
+mqtt_get "homeassistant/light/$id/config" >/dev/null || fail "the configuration went with the program"
+e2e_settings "ComPort=$port" Channels=3 StartMode=1 "MqttId=$id" MqttDiscovery=false \
+    MqttHost=127.0.0.1 "MqttPort=$MQTT_PORT" "MqttTopic=$B"
+e2e_start
+e2e_wait 30 lumivex_said "MQTT: connected to 127.0.0.1:$MQTT_PORT" || fail "no connection without discovery"
+for t in "homeassistant/light/$id/config" "homeassistant/number/${id}_smoothing/config" \
+    "homeassistant/switch/${id}_blackbars/config"; do
+    e2e_wait 10 bash -c "! mosquitto_sub -h 127.0.0.1 -p $MQTT_PORT -t '$t' -C 1 -W 2 --retained-only" \
+        || fail "$t is still announced with discovery off"
+done
+e2e_wait 10 mqtt_json_is "$B/state" 'm["state"] == "OFF"' || fail "no state without discovery"
 echo PASS

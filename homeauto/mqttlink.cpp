@@ -288,6 +288,13 @@ void MqttLink::readable()
     if (!mosq)
         return;
     settle(mosquitto_loop_read(mosq, 1));
+    // TLS may hold decrypted bytes the socket no longer signals.
+    for (int i = 0; i < 1000 && mosq && current.tls; ++i) {
+        auto *ssl = static_cast<SSL *>(mosquitto_ssl_get(mosq));
+        if (!ssl || SSL_pending(ssl) <= 0)
+            break;
+        settle(mosquitto_loop_read(mosq, 1));
+    }
 }
 
 void MqttLink::writable()
@@ -336,7 +343,7 @@ void MqttLink::settle(int rc)
     if (justConnected) {
         justConnected = false;
         answerTimer.stop();
-        failed = 0;
+        connectedFor.start();
         setState(State::Connected);
         const int g = generation;
         emit connected();
@@ -382,7 +389,10 @@ bool MqttLink::subscribe(const QString &topic)
 
 void MqttLink::fail(State why, const QString &detail)
 {
+    const bool wasSteady = isConnected() && connectedFor.isValid() && connectedFor.elapsed() >= SteadyMs;
     teardown();
+    if (wasSteady)
+        failed = 0;
     ++failed;
     setState(why, detail);
     // The lights never wait: the next try comes from the event loop.

@@ -18,6 +18,7 @@
 #include "homeauto/mqttstatus.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -58,6 +59,10 @@ public:
     // How long a connection may take to be answered.
     static constexpr int AnswerMs = 10000;
     static constexpr int KeepaliveSeconds = 30;
+    // A connection lost after this long starts the back-off again at 1 s;
+    // one the broker drops sooner (it took the login, then closed) goes on
+    // doubling, so that no broker is asked faster than the back-off.
+    static constexpr int SteadyMs = 5000;
 
     explicit MqttLink(QObject *parent = nullptr);
     ~MqttLink() override;
@@ -119,6 +124,7 @@ private:
     QTimer retryTimer;
     QTimer miscTimer;
     QTimer answerTimer;
+    QElapsedTimer connectedFor;
     // Set by the library's callbacks, taken by settle().
     bool justConnected = false;
     int refusal = -1;  // the broker's CONNACK code when it refused

@@ -35,7 +35,9 @@ e2e_wait 10 bash -c "mosquitto_sub -h 127.0.0.1 -p $MQTT_PORT -t 'homeassistant/
     || fail "not announced"
 
 # Lost while the lights are on: they go on; back within the back-off, announced again
-# (the broker keeps nothing, so the retained configuration is a new one).
+# (the broker keeps nothing, so the retained configuration is a new one). A
+# connection that stood for more than 5 s starts the back-off at 1 s again.
+sleep 6
 mqtt_broker_stop broker
 e2e_wait 20 lumivex_said "MQTT: not connected to $where: the connection was lost" || fail "the loss is not told"
 grows || fail "the lights stopped with the broker"

@@ -27,6 +27,11 @@ QString base(const QString &topic, const QString &hostName)
         t.remove(0, 1);
     while (t.endsWith(QLatin1Char('/')))
         t.chop(1);
+    // A topic to publish on holds no wildcards.
+    for (QChar &c : t) {
+        if (c == QLatin1Char('+') || c == QLatin1Char('#') || c.unicode() == 0)
+            c = QLatin1Char('_');
+    }
     return t.isEmpty() ? defaultBase(hostName) : t;
 }
 

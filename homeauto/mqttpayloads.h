@@ -25,8 +25,9 @@ struct LightState
 // "lumivex/<host name>", the host name's characters that MQTT topics do
 // not take ('+', '#', '/', blanks) turned into '_'.
 QString defaultBase(const QString &hostName);
-// The base topic of the settings: `topic` without slashes at its ends, or
-// the default when that leaves nothing.
+// The base topic of the settings: `topic` without slashes at its ends and
+// with its wildcards ('+', '#') turned into '_', or the default when that
+// leaves nothing.
 QString base(const QString &topic, const QString &hostName);
 
 QString availabilityTopic(const QString &base);

@@ -195,6 +195,7 @@ private slots:
         QTest::newRow("own") << "home/den/tv" << "desk" << "home/den/tv";
         QTest::newRow("slashes at the ends") << "/home/den/" << "desk" << "home/den";
         QTest::newRow("only slashes") << "///" << "desk" << "lumivex/desk";
+        QTest::newRow("wildcards in the topic") << "home/+/tv#" << "desk" << "home/_/tv_";
         QTest::newRow("wildcards in the host name") << "" << "a+b#c/d e" << "lumivex/a_b_c_d_e";
         QTest::newRow("no host name") << "" << "" << "lumivex/localhost";
     }

@@ -1,7 +1,9 @@
 // The MQTT topics against the real window and a real broker (Debian's
-// mosquitto, started here on a free loopback port and stopped at the end):
-// the box's settings taken at "Apply", a new base topic moved to, and changes
-// made with the window's own controls published.
+// mosquitto, started here on free loopback ports and stopped at the end):
+// the box's settings taken at "Apply", a password typed into the box kept in
+// the secret store (gnome-keyring-daemon on a session bus of the test's own)
+// and used, a new base topic moved to, and changes made with the window's own
+// controls published.
 #include "app/homecontrol.h"
 #include "engine/lightengine.h"
 #include "views/colorspanel.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -45,7 +48,23 @@ private:
     QTemporaryDir dir;
     QString startDir;
     QProcess broker;
-    int port = 0;
+    QProcess sessionBus;
+    QProcess keyring;
+    int port = 0;      // anyone may connect
+    int authPort = 0;  // user "lumi", password "typed pass"
+
+    static int freePort()
+    {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+    }
+
+    static bool run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
 
     // The retained message of `topic`, empty when there is none.
     QByteArray retained(const QString &topic)
@@ -70,15 +89,21 @@ private slots:
         QVERIFY(dir.isValid());
         startDir = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-        probe.close();
+        port = freePort();
+        authPort = freePort();
+        QVERIFY(port > 0 && authPort > 0 && port != authPort);
+        const QString passwords = dir.filePath("broker.passwd");
+        QVERIFY(run(QStringLiteral("mosquitto_passwd"), {"-b", "-c", passwords, "lumi", "typed pass"}));
+        QFile::setPermissions(passwords, QFile::ReadOwner | QFile::WriteOwner);
         QFile conf(dir.filePath("broker.conf"));
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("user %1\nlistener %2 127.0.0.1\nallow_anonymous true\npersistence false\n")
+        conf.write(QStringLiteral("user %1\nper_listener_settings true\npersistence false\n"
+                                  "listener %2 127.0.0.1\nallow_anonymous true\n"
+                                  "listener %3 127.0.0.1\nallow_anonymous false\npassword_file %4\n")
                        .arg(qEnvironmentVariable("USER", QStringLiteral("root")))
                        .arg(port)
+                       .arg(authPort)
+                       .arg(passwords)
                        .toUtf8());
         conf.close();
         broker.start(QStandardPaths::findExecutable(QStringLiteral("mosquitto"), {"/usr/sbin", "/usr/bin"}),
@@ -95,8 +120,10 @@ private slots:
 
     void cleanupTestCase()
     {
-        broker.terminate();
-        broker.waitForFinished(5000);
+        for (QProcess *p : {&keyring, &sessionBus, &broker}) {
+            p->terminate();
+            p->waitForFinished(5000);
+        }
         QDir::setCurrent(startDir);
     }
 
@@ -105,6 +132,67 @@ private slots:
         QFile f(dir.filePath("settings.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[General]\nComPort=ttyLumivexAbsent\nChannels=3\nWorkMode=1\nBrightness=100\n");
+    }
+
+    // First, before any window has asked for the session bus: the secret
+    // store lives on a bus of the test's own, its files in the test's folder.
+    void passwordTypedAtApplyIsKeptAndUsed()
+    {
+        for (const char *tool : {"dbus-daemon", "gnome-keyring-daemon"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("no secret store to test with (scripts/deps test)");
+        }
+        // Nothing started on demand: the secret store is the test's own, unlocked.
+        QFile busConf(dir.filePath("bus.conf"));
+        QVERIFY(busConf.open(QIODevice::WriteOnly));
+        busConf.write(QStringLiteral("<busconfig><type>session</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
+                                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                     "</policy></busconfig>")
+                          .arg(dir.filePath("bus"))
+                          .toUtf8());
+        busConf.close();
+        sessionBus.start(QStringLiteral("dbus-daemon"), {"--nofork", "--print-address=1", "--config-file=" + busConf.fileName()});
+        QVERIFY(sessionBus.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(sessionBus.canReadLine(), 10000);
+        const QByteArray address = sessionBus.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        keyring.start(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"});
+        QVERIFY(keyring.waitForStarted());
+        keyring.write("keyring pass");
+        keyring.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("dbus-send"),
+                                     {"--session", "--print-reply", "--dest=org.freedesktop.secrets",
+                                      "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer.Ping"}),
+                                 20000);
+
+        {
+            QSettings ini(dir.filePath("settings.ini"), QSettings::IniFormat);
+            ini.setValue("MqttHost", "127.0.0.1");
+            ini.setValue("MqttPort", authPort);
+            ini.setValue("MqttUser", "lumi");
+            ini.setValue("MqttTopic", "test/password");
+        }
+        Window w;
+        WindowProbe p(w);
+        HomeControl home(&w);
+        home.start();
+        MqttBox *box = w.mqttBox();
+        // Nothing kept yet: the broker refuses.
+        QTRY_VERIFY_WITH_TIMEOUT(box->statusLabel->text().endsWith(QStringLiteral(": not authorised")), 15000);
+
+        box->passwordLineEdit->setText(QStringLiteral("typed pass"));
+        p.applyButton()->click();
+        QVERIFY(box->passwordLineEdit->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(home.link()->isConnected(), 15000);
+        QCOMPARE(box->passwordLabel->text(), QStringLiteral("Password: from the secret store"));
+        QFile ini(dir.filePath("settings.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("typed pass"));
+        QVERIFY(!p.w.findChild<QSystemTrayIcon *>()->toolTip().contains(QStringLiteral("typed pass")));
     }
 
     void applyTakesTheBoxAndMovesTheBase()

@@ -98,7 +98,7 @@ void MqttLink::setState(State s, const QString &detail)
     stateDetail = detail;
     const QString now = statusText();
     if (now != before) {
-        DebugLine().lit(now).debug();
+        DebugLine().lit(now.isEmpty() ? QStringLiteral("MQTT: off") : now).debug();
         emit statusChanged(now);
     }
 }

@@ -113,7 +113,14 @@ e2e_wait 10 prop_is BlackBars true || fail "the bus says black bars $(prop Black
 e2e_wait 10 bash -c "[ \"\$(mosquitto_sub -h 127.0.0.1 -p $MQTT_PORT -t '$B/blackbars' -C 1 -W 3 --retained-only)\" = ON ]" \
     || fail "black bars not published"
 
+mqtt_pub "$B/set" '{"state":"OFF"}'
+e2e_lights_out "$port" || fail "frames still arrive after the command OFF"
+e2e_wait 10 mqtt_json_is "$B/state" 'm["state"] == "OFF"' || fail "state not OFF: $(mqtt_get "$B/state")"
+e2e_wait 10 prop_is State off || fail "the bus says $(prop State) after OFF"
+
 # --- changes made on the bus are published
+bus "$NAME.SwitchOn" >/dev/null || fail "SwitchOn on the bus failed"
+e2e_wait 10 mqtt_json_is "$B/state" 'm["state"] == "ON"' || fail "switching on on the bus not published"
 set_prop Smoothing int32:250
 e2e_wait 10 bash -c "[ \"\$(mosquitto_sub -h 127.0.0.1 -p $MQTT_PORT -t '$B/smoothing' -C 1 -W 3 --retained-only)\" = 250 ]" \
     || fail "a smoothing set on the bus was not published: $(mqtt_get "$B/smoothing")"

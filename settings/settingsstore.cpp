@@ -420,15 +420,18 @@ void SettingsStore::saveAdvanced(const Settings &s, int light)
     write(*settings, Reconnect, s.reconnect);
     if (const LightSettings *l = s.light(light))
         writeLightPart(*l, AdvancedPart);
-    write(*settings, MqttHost, s.mqttHost);
-    write(*settings, MqttPort, s.mqttPort);
-    write(*settings, MqttTls, s.mqttTls);
-    write(*settings, MqttCaFile, s.mqttCaFile);
-    write(*settings, MqttUser, s.mqttUser);
-    write(*settings, MqttTopic, s.mqttTopic);
-    write(*settings, MqttDiscovery, s.mqttDiscovery);
-    write(*settings, MqttPasswordFile, s.mqttPasswordFile);
-    write(*settings, MqttId, s.mqttId);
+    // The broker's keys once one is named (or they are in the file): a file
+    // from before them saves to the same bytes.
+    writeUnlessDefault(*settings, MqttHost, s.mqttHost);
+    writeUnlessDefault(*settings, MqttPort, s.mqttPort);
+    writeUnlessDefault(*settings, MqttTls, s.mqttTls);
+    writeUnlessDefault(*settings, MqttCaFile, s.mqttCaFile);
+    writeUnlessDefault(*settings, MqttUser, s.mqttUser);
+    writeUnlessDefault(*settings, MqttTopic, s.mqttTopic);
+    writeUnlessDefault(*settings, MqttDiscovery, s.mqttDiscovery);
+    writeUnlessDefault(*settings, MqttPasswordFile, s.mqttPasswordFile);
+    if (!s.mqttHost.isEmpty() || settings->contains(keyName(MqttId)))
+        write(*settings, MqttId, s.mqttId);
     store();
 }
 

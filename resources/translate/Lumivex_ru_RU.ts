@@ -510,6 +510,8 @@
     <message>
         <source>Could not remove %1: %2</source>
         <translation>Не удалось удалить %1: %2</translation>
+    </message>
+    <message>
         <source>Home automation (MQTT)</source>
         <translation>Умный дом (MQTT)</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/homecontrol.h"
 #include "app/lamplife.h"
 #include "app/lightscontrol.h"
 #include "app/quitsignals.h"
@@ -157,6 +158,10 @@ int run(int argc, char **argv)
     control.publish();
     // Dark while the machine sleeps or the screen is locked, back after.
     LampLife life(window.lightEngine(), QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    // A home-automation system drives it over MQTT the same way, when a
+    // broker is named; the lights never wait for the broker.
+    HomeControl home(&window);
+    home.start();
     QSettings firstRun(QStringLiteral("settings.ini"), QSettings::IniFormat);
     if (firstRun.value(QStringLiteral("Channels"), -1).toInt() == -1)
         window.setVisible(true);

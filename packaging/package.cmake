@@ -13,7 +13,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # A Wayland session gets a native Wayland client only with the toolkit's
 # Wayland platform; without it the program runs through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The MQTT password is kept in the desktop's secret store through libsecret,
+# which QtKeychain loads at run time.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libsecret-1-0")
 # The long description only: CPack puts the summary above it and indents each
 # line by one blank (a blank line becomes " .").
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -25,6 +27,8 @@ port, such as a USB serial adapter.
 
 Besides following the screen it can show one fixed colour (Backlight) or a
 colour that drifts slowly on its own (Mood lamp). Two global hot keys and an
-interface on the session bus switch the lights and the mode. It runs on X11
+interface on the session bus switch the lights and the mode; over MQTT it
+appears in Home Assistant by itself as a light, and any MQTT client can
+drive it. It runs on X11
 and Wayland desktops that have a system tray.")
 include(CPack)

@@ -148,6 +148,20 @@ struct Settings : LightSettings
     bool putLight(const LightSettings &light);
     // Light 1 stays.
     void removeLight(int number);
+
+    // Advanced tab: the MQTT broker of a home-automation system. No host: no
+    // MQTT at all. The port 0 stands for MQTT's own (1883, 8883 with TLS);
+    // an empty topic for "lumivex/<host name>". The password is never here:
+    // it lives in the desktop's secret store, or in the file named.
+    QString mqttHost;
+    int mqttPort = 0;
+    bool mqttTls = false;
+    QString mqttCaFile;
+    QString mqttUser;
+    QString mqttTopic;
+    bool mqttDiscovery = true;
+    QString mqttPasswordFile;
+    QString mqttId;  // made once, kept in the file
 };
 
 #endif

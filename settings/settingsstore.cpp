@@ -255,6 +255,25 @@ Settings SettingsStore::load()
         settings->endGroup();
     }
 
+    s.mqttHost = readText(*settings, MqttHost).trimmed();
+    s.mqttPort = readInt(*settings, MqttPort, adjusted);
+    s.mqttTls = readBool(*settings, MqttTls, adjusted);
+    s.mqttCaFile = readText(*settings, MqttCaFile).trimmed();
+    s.mqttUser = readText(*settings, MqttUser);
+    s.mqttTopic = readText(*settings, MqttTopic).trimmed();
+    s.mqttDiscovery = readBool(*settings, MqttDiscovery, adjusted);
+    s.mqttPasswordFile = readText(*settings, MqttPasswordFile).trimmed();
+    // The identity Home Assistant knows the program by is made once, like
+    // the E1.31 one, and kept as soon as a broker is named.
+    s.mqttId = readText(*settings, MqttId).trimmed();
+    if (s.mqttId.isEmpty()) {
+        s.mqttId = QStringLiteral("lumivex_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        if (!s.mqttHost.isEmpty() && !firstStart) {
+            write(*settings, MqttId, s.mqttId);
+            settings->sync();
+        }
+    }
+
     // A file that cannot be read leaves the defaults. The user hears of it
     // once the tray icon is up, and the first save goes through a fresh
     // settings object, since this one keeps its error for good.
@@ -401,6 +420,18 @@ void SettingsStore::saveAdvanced(const Settings &s, int light)
     write(*settings, Reconnect, s.reconnect);
     if (const LightSettings *l = s.light(light))
         writeLightPart(*l, AdvancedPart);
+    // The broker's keys once one is named (or they are in the file): a file
+    // from before them saves to the same bytes.
+    writeUnlessDefault(*settings, MqttHost, s.mqttHost);
+    writeUnlessDefault(*settings, MqttPort, s.mqttPort);
+    writeUnlessDefault(*settings, MqttTls, s.mqttTls);
+    writeUnlessDefault(*settings, MqttCaFile, s.mqttCaFile);
+    writeUnlessDefault(*settings, MqttUser, s.mqttUser);
+    writeUnlessDefault(*settings, MqttTopic, s.mqttTopic);
+    writeUnlessDefault(*settings, MqttDiscovery, s.mqttDiscovery);
+    writeUnlessDefault(*settings, MqttPasswordFile, s.mqttPasswordFile);
+    if (!s.mqttHost.isEmpty() || settings->contains(keyName(MqttId)))
+        write(*settings, MqttId, s.mqttId);
     store();
 }
 

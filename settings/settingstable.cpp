@@ -77,6 +77,17 @@ const Entry entries[KeyCount] = {
     {"LedCurrent", QMetaType::Int, 60, 1, 200},
     {"OutputDelay", QMetaType::Int, 0, 0, 1000},
     {"WhiteBalance", QMetaType::QString, QStringLiteral("255,255,255")},
+    {"MqttHost", QMetaType::QString, QString()},
+    // 0: MQTT's own port, 1883 or with TLS 8883.
+    {"MqttPort", QMetaType::Int, 0, 0, 65535},
+    {"MqttTls", QMetaType::Bool, false},
+    {"MqttCaFile", QMetaType::QString, QString()},
+    {"MqttUser", QMetaType::QString, QString()},
+    // Empty: "lumivex/<host name>".
+    {"MqttTopic", QMetaType::QString, QString()},
+    {"MqttDiscovery", QMetaType::Bool, true},
+    {"MqttPasswordFile", QMetaType::QString, QString()},
+    {"MqttId", QMetaType::QString, QString()},
 };
 
 const int ZoneGeometryFallback = 0;

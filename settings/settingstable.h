@@ -94,6 +94,16 @@ enum Key {
     LedCurrent,
     OutputDelayKey,
     WhiteBalanceKey,
+    // The MQTT client (homeauto/).
+    MqttHost,
+    MqttPort,
+    MqttTls,
+    MqttCaFile,
+    MqttUser,
+    MqttTopic,
+    MqttDiscovery,
+    MqttPasswordFile,
+    MqttId,
     KeyCount
 };
 

@@ -70,9 +70,20 @@ void Tray::setIcon(int index)
     default:
         break;
     }
+    if (!statusLine.isEmpty())
+        tip += QLatin1Char('\n') + statusLine;
     trayIcon->setIcon(icon);
     trayIcon->setToolTip(tip);
     trayState = index;
+}
+
+void Tray::setStatusLine(const QString &line)
+{
+    if (line == statusLine)
+        return;
+    statusLine = line;
+    if (trayState != 0)
+        setIcon(trayState);
 }
 
 void Tray::iconActivated(QSystemTrayIcon::ActivationReason reason)

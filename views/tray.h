@@ -26,6 +26,8 @@ public:
     // 1 off, 2 on, 3 error (with the reason the engine gives on a second line).
     void setIcon(int index);
     int icon() const { return trayState; }
+    // One more line of the tooltip (the MQTT connection); empty for none.
+    void setStatusLine(const QString &line);
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     // A problem with the settings file, told once by a message of the icon.
     void tellSettingsProblem(bool reading, int problem, const QString &file);
@@ -44,6 +46,7 @@ public:
 private:
     LightEngine *engine;
     int trayState = 0;  // the picture setIcon() last showed
+    QString statusLine;
     // Looked up once, when the icon is made: what a click on it does depends on it.
     TrayHost::Kind trayKind = TrayHost::Kind::XEmbed;
 };

@@ -12,6 +12,7 @@
 #include "views/hardwarepanel.h"
 #include "views/mainpanel.h"
 #include "views/messageline.h"
+#include "views/mqttbox.h"
 #include "views/tray.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ Window::Window()
     hardware = new HardwarePanel(settings, this);
     colors = new ColorsPanel(settings, this);
     advanced = new AdvancedPanel(settings, this);
+    mqtt = new MqttBox(settings, this);
     tray = new Tray(engine, this);
     mainPanel = new MainPanel(this);
 
@@ -71,7 +73,10 @@ Window::Window()
     linkLayout->addWidget(hardware->groupBox());
     linkLayout->addWidget(advanced->outputGroupBox());
     advancedLayout->addLayout(linkLayout);
-    advancedLayout->addWidget(advanced->groupBox());
+    auto *tuneLayout = new QHBoxLayout;
+    tuneLayout->addWidget(advanced->groupBox());
+    tuneLayout->addWidget(mqtt->groupBox());
+    advancedLayout->addLayout(tuneLayout);
     applyButton = new QPushButton(tr("Apply"));
     applyButton->setObjectName(QStringLiteral("applyButton"));
     advancedLayout->addWidget(applyButton);
@@ -121,6 +126,7 @@ Window::Window()
     settings = store->load();
     mainPanel->modeComboBox->setCurrentIndex(settings.workMode);
     advanced->show(settings);
+    mqtt->show(settings);
     showModeControls(settings.workMode);
     colors->show(settings);
     area->show(settings);
@@ -140,7 +146,9 @@ Window::Window()
 
     connect(area->zoneApplyButton, &QPushButton::clicked, this, &Window::zoneSaveSettings);
     colors->storeWith([this] { saveColorSettings(); });
-    connect(colors->smoothingSlider, &QSlider::valueChanged, this, [this] { tell(); });
+    for (QSlider *slider : {colors->smoothingSlider, colors->brightnessSlider, colors->redSlider, colors->greenSlider,
+                            colors->blueSlider})
+        connect(slider, &QSlider::valueChanged, this, [this] { tell(); });
     connectSwatchDialog();
     connect(mainPanel->modeComboBox, &QComboBox::currentIndexChanged, engine, &LightEngine::setMode);
     connect(engine, &LightEngine::modeChanged, this, &Window::modeChanged);
@@ -250,6 +258,27 @@ void Window::saveSettings()
     // Another output, port, host or line takes over now, not at the next switching-on.
     engine->applyOutput();
     applyMessageLabel->setText(AreaPanel::appliedText());
+    for (const auto &applied : advancedApplied)
+        applied();
+}
+
+void Window::setBrightness(int value)
+{
+    colors->brightnessSlider->setValue(value);
+}
+
+// As the colour dialog chooses it.
+void Window::setBacklightColour(int red, int green, int blue)
+{
+    colors->redSlider->setValue(red);
+    colors->greenSlider->setValue(green);
+    colors->blueSlider->setValue(blue);
+}
+
+void Window::showMqttStatus(const QString &line)
+{
+    mqtt->showStatus(line);
+    tray->setStatusLine(line);
 }
 
 void Window::setSmoothing(int ms)

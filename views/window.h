@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QCloseEvent;
 class QLabel;
@@ -25,6 +26,7 @@ class ColorsPanel;
 class HardwarePanel;
 class LightEngine;
 class MainPanel;
+class MqttBox;
 class PortalShortcuts;
 class SettingsStore;
 class Tray;
@@ -54,7 +56,22 @@ public:
     bool blackBars() const { return settings.blackBars; }
     void setSmoothing(int ms);
     void setBlackBars(bool on);
-    void onTuningChanged(std::function<void()> tuned) { tuningChanged = std::move(tuned); }
+    // Adds a listener; each is also told of the Brightness slider and of
+    // the Backlight colour.
+    void onTuningChanged(std::function<void()> tuned) { tuningChanged.push_back(std::move(tuned)); }
+
+    // The Brightness slider and the Backlight colour (the three hue
+    // sliders), set as their controls set them, stored as they store.
+    const Settings &currentSettings() const { return settings; }
+    void setBrightness(int value);
+    void setBacklightColour(int red, int green, int blue);
+
+    // The MQTT box of the Advanced tab, and the connection's one line in it
+    // and in the tray's tooltip.
+    MqttBox *mqttBox() const { return mqtt; }
+    void showMqttStatus(const QString &line);
+    // Told when the Advanced tab was applied, once its settings are stored.
+    void onAdvancedApplied(std::function<void()> applied) { advancedApplied.push_back(std::move(applied)); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -81,10 +98,11 @@ private:
 
     void tell() const
     {
-        if (tuningChanged)
-            tuningChanged();
+        for (const auto &tuned : tuningChanged)
+            tuned();
     }
-    std::function<void()> tuningChanged;
+    std::vector<std::function<void()>> tuningChanged;
+    std::vector<std::function<void()>> advancedApplied;
 
     // The live settings: the controls show and change them, the engine reads them.
     Settings settings;
@@ -100,6 +118,7 @@ private:
     AreaPanel *area = nullptr;
     HardwarePanel *hardware = nullptr;
     AdvancedPanel *advanced = nullptr;
+    MqttBox *mqtt = nullptr;
     Tray *tray = nullptr;
     QSize userSize;    // the window's size before fields made it grow
     QSize fittedSize;  // the size fitToFields() gave it last

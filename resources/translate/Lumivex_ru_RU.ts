@@ -511,5 +511,165 @@
         <source>Could not remove %1: %2</source>
         <translation>Не удалось удалить %1: %2</translation>
     </message>
+    <message>
+        <source>Home automation (MQTT)</source>
+        <translation>Умный дом (MQTT)</translation>
+    </message>
+    <message>
+        <source>empty: no MQTT</source>
+        <translation>пусто: без MQTT</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>по умолчанию</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>empty: the system&apos;s CAs</source>
+        <translation>пусто: центры сертификации системы</translation>
+    </message>
+    <message>
+        <source>empty: none</source>
+        <translation>пусто: нет</translation>
+    </message>
+    <message>
+        <source>kept in the secret store at Apply</source>
+        <translation>сохраняется в хранилище секретов при применении</translation>
+    </message>
+    <message>
+        <source>where no secret store answers</source>
+        <translation>если хранилище секретов не отвечает</translation>
+    </message>
+    <message>
+        <source>Announce to Home Assistant</source>
+        <translation>Объявлять в Home Assistant</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Брокер</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Password file</source>
+        <translation>Файл пароля</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Топик</translation>
+    </message>
+    <message>
+        <source>MQTT: off</source>
+        <translation>MQTT: выключен</translation>
+    </message>
+    <message>
+        <source>Password: not kept, no secret store answers (%1); name a password file</source>
+        <translation>Пароль: не сохранён, хранилище секретов не отвечает (%1); укажите файл пароля</translation>
+    </message>
+    <message>
+        <source>TLS cannot be set up</source>
+        <translation>не удаётся настроить TLS</translation>
+    </message>
+    <message>
+        <source>the system&apos;s CAs cannot be read</source>
+        <translation>не удаётся прочитать центры сертификации системы</translation>
+    </message>
+    <message>
+        <source>the CA file %1 cannot be read</source>
+        <translation>не удаётся прочитать файл центра сертификации %1</translation>
+    </message>
+    <message>
+        <source>no socket</source>
+        <translation>нет сокета</translation>
+    </message>
+    <message>
+        <source>the TLS handshake failed</source>
+        <translation>не удалось установить соединение TLS</translation>
+    </message>
+    <message>
+        <source>the password file %1 does not exist</source>
+        <translation>файл пароля %1 не существует</translation>
+    </message>
+    <message>
+        <source>the password file %1 may be read by others (chmod 600 it)</source>
+        <translation>файл пароля %1 могут читать другие (выполните chmod 600)</translation>
+    </message>
+    <message>
+        <source>the password file %1 cannot be read</source>
+        <translation>не удаётся прочитать файл пароля %1</translation>
+    </message>
+    <message>
+        <source>no secret store answers</source>
+        <translation>хранилище секретов не отвечает</translation>
+    </message>
+    <message>
+        <source>Password: from the secret store</source>
+        <translation>Пароль: из хранилища секретов</translation>
+    </message>
+    <message>
+        <source>Password: from the file %1</source>
+        <translation>Пароль: из файла %1</translation>
+    </message>
+    <message>
+        <source>Password: refused: %1</source>
+        <translation>Пароль: отклонён: %1</translation>
+    </message>
+    <message>
+        <source>Password: none (none in the secret store, no password file)</source>
+        <translation>Пароль: нет (нет в хранилище секретов, файл пароля не указан)</translation>
+    </message>
+    <message>
+        <source>MQTT: connecting to %1</source>
+        <translation>MQTT: подключение к %1</translation>
+    </message>
+    <message>
+        <source>MQTT: connected to %1</source>
+        <translation>MQTT: подключено к %1</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>в соединении отказано</translation>
+    </message>
+    <message>
+        <source>not authorised</source>
+        <translation>нет авторизации</translation>
+    </message>
+    <message>
+        <source>the certificate is not trusted</source>
+        <translation>сертификат не заслуживает доверия</translation>
+    </message>
+    <message>
+        <source>the certificate is not trusted (%1)</source>
+        <translation>сертификат не заслуживает доверия (%1)</translation>
+    </message>
+    <message>
+        <source>the name is not resolved</source>
+        <translation>имя не разрешается</translation>
+    </message>
+    <message>
+        <source>the connection was lost</source>
+        <translation>соединение потеряно</translation>
+    </message>
+    <message>
+        <source>the broker does not answer</source>
+        <translation>брокер не отвечает</translation>
+    </message>
+    <message>
+        <source>the broker refused the connection (%1)</source>
+        <translation>брокер отказал в соединении (%1)</translation>
+    </message>
+    <message>
+        <source>MQTT: not connected to %1: %2</source>
+        <translation>MQTT: нет подключения к %1: %2</translation>
+    </message>
 </context>
 </TS>

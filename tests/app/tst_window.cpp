@@ -13,6 +13,7 @@
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
 #include "views/mainpanel.h"
+#include "views/mqttbox.h"
 #include "views/tray.h"
 
 #include "device/abstractserial.h"
@@ -58,6 +59,7 @@ public:
     QGroupBox *hardwareBox() const { return w.hardware->groupBox(); }
     QGroupBox *outputBox() const { return w.advanced->outputGroupBox(); }
     QGroupBox *advancedBox() const { return w.advanced->groupBox(); }
+    QGroupBox *mqttBox() const { return w.mqtt->groupBox(); }
     QWidget *applyButton() const { return w.applyButton; }
     QLabel *applyMessage() const { return w.findChild<QLabel *>(QStringLiteral("applyMessageLabel")); }
     QComboBox *outputs() const { return w.advanced->outputComboBox; }
@@ -165,6 +167,21 @@ private slots:
         QVERIFY(p.settingsAction()->isEnabled());
         QVERIFY(p.quitAction()->isEnabled());
         QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
+    }
+
+    // The MQTT connection's line: in the box and as the tooltip's last line;
+    // gone again with MQTT off.
+    void mqttStatusInTooltipAndBox()
+    {
+        Window w;
+        WindowProbe p(w);
+        const QString line = QStringLiteral("MQTT: not connected to broker.lan:1883: not authorised");
+        w.showMqttStatus(line);
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off\n") + line);
+        QCOMPARE(w.mqttBox()->statusLabel->text(), line);
+        w.showMqttStatus(QString());
+        QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Off"));
+        QCOMPARE(w.mqttBox()->statusLabel->text(), QStringLiteral("MQTT: off"));
     }
 
     void slotTableInItsOrder()
@@ -358,7 +375,7 @@ private slots:
     }
 
     // The Advanced tab: the output beside the serial line, then the other
-    // settings and "Apply"; the window, with its tallest tab, fits the screen.
+    // settings beside the MQTT box, and "Apply"; the window, with its tallest tab, fits the screen.
     void advancedTabAndWindowFit()
     {
         Window w;
@@ -370,7 +387,10 @@ private slots:
         QVERIFY(link);
         QCOMPARE(link->itemAt(0)->widget(), static_cast<QWidget *>(p.hardwareBox()));
         QCOMPARE(link->itemAt(1)->widget(), static_cast<QWidget *>(p.outputBox()));
-        QCOMPARE(column->itemAt(1)->widget(), static_cast<QWidget *>(p.advancedBox()));
+        auto *tune = qobject_cast<QHBoxLayout *>(column->itemAt(1)->layout());
+        QVERIFY(tune);
+        QCOMPARE(tune->itemAt(0)->widget(), static_cast<QWidget *>(p.advancedBox()));
+        QCOMPARE(tune->itemAt(1)->widget(), static_cast<QWidget *>(p.mqttBox()));
         QCOMPARE(column->itemAt(2)->widget(), p.applyButton());
 
         w.show();

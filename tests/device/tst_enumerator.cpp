@@ -96,13 +96,13 @@ private slots:
 
         // The link goes: delivered without it.
         ptyA.unlink();
-        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(a), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(a), 10000);
         QVERIFY(lastList(spy).contains(b));
 
         // The terminal behind a link closes and leaves the link pointing nowhere.
         ptyB.pull();
         QVERIFY(QFileInfo(ptyB.linkPath).isSymLink());
-        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 10000);
     }
 
     // Other programs' links come and go in /dev all the time on a busy

@@ -14,12 +14,14 @@ deb=$(ls "$WORK"/package/lumivex_*.deb 2>/dev/null | head -n 1)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libxcb1 qt6-qpa-plugins; do
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libxcb1 qt6-qpa-plugins \
+    libmosquitto1 libqt6keychain1; do
     grep -q "\\b$lib\\b" <<<"$depends" || fail "the package does not depend on $lib"
 done
 
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "the package does not recommend qt6-wayland: $recommends"
+grep -q '\blibsecret-1-0\b' <<<"$recommends" || fail "the package does not recommend libsecret-1-0: $recommends"
 
 # Description: the summary, then a long description of at least two lines,
 # each indented by exactly one blank (two would show it as verbatim text), and

@@ -17,6 +17,7 @@ LAYERS = [
     ["capture", "device"],
     ["outputs"],
     ["engine"],
+    ["homeauto"],
     ["views"],
     ["app"],
 ]

@@ -168,6 +168,8 @@ const QStringList AdvancedKeys{"onLumivex", "StartMode", "Screen", "Delay", "Cha
                                "StopBits", "Parity", "FlowControl", "DTR", "RTS",
                                "Output", "OutputHost", "OutputPort", "WledTimeout", "E131Universe",
                                "E131Cid", "ColorOrder", "DarkWhenOff", "DarkWhenLocked", "Reconnect"};
+// The broker's keys are written once a broker is named (tst_homecontrol,
+// tst_mqtt), so that a file from before them keeps its bytes.
 // What the zone tab's save writes besides the table itself.
 const QStringList ZoneKeys{"ViewZoneOnPreview", "ViewGridOnPreview", "StepGrid", "BlackBars",
                            "LedLayout", "LedsTop", "LedsRight", "LedsBottom", "LedsLeft",

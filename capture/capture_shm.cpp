@@ -310,16 +310,59 @@ ScreenChanges ShmScreenCapture::changes(int screenNumber, const QRect &geometry)
     // A screen this capture leaves to the toolkit is not in the root's pixels.
     if (!damage || !usableScreen(screenNumber, geometry) || !connectionAlive())
         return ScreenChanges::all();
-    return damage->take(geometry);
+    ScreenLook &asked = looks[screenNumber];
+    asked.geometry = geometry;
+    // The reports in the coordinates of the rectangle holding every screen
+    // asked about, shared out to each.
+    QRect all;
+    for (const auto &l : looks)
+        all |= l.second.geometry;
+    const ScreenChanges got = damage->take(all);
+    constexpr int MostKept = 64;
+    for (auto &entry : looks) {
+        ScreenLook &l = entry.second;
+        if (got.everything) {
+            l.everything = true;
+            l.rects.clear();
+            continue;
+        }
+        if (l.everything)
+            continue;
+        for (const QRect &r : got.rects) {
+            const QRect root = r.translated(all.topLeft());
+            if (root.intersects(l.geometry))
+                l.rects.append(root);
+        }
+        if (l.rects.size() > MostKept) {
+            QRect bounds;
+            for (const QRect &r : std::as_const(l.rects))
+                bounds |= r;
+            l.rects = {bounds};
+        }
+    }
+    ScreenChanges answer = ScreenChanges::all();
+    if (!asked.everything) {
+        answer = ScreenChanges::none();
+        for (const QRect &r : std::as_const(asked.rects))
+            answer.rects.append(r.translated(-geometry.topLeft()));
+    }
+    asked.everything = false;
+    asked.rects.clear();
+    return answer;
 }
 
 void ShmScreenCapture::watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &watched)
 {
     if (!damage || !usableScreen(screenNumber, geometry))
         return;
-    watchedRoot.clear();
+    ScreenLook &look = looks[screenNumber];
+    look.geometry = geometry;
+    look.watched.clear();
     for (const QRect &r : watched)
-        watchedRoot.append(r.translated(geometry.topLeft()));
+        look.watched.append(r.translated(geometry.topLeft()));
+    watchedRoot.clear();
+    for (const auto &l : looks)
+        watchedRoot += l.second.watched;
     damage->watch(watchedRoot);
 }
 

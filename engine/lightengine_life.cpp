@@ -158,6 +158,8 @@ void LightEngine::tryReconnect()
             continue;
         ++openings;
         light.opened();
+        light.lastSentMs = -1;
+        light.openedWith = light.output()->opening(*ls);
         light.clearTrouble();
         light.restartSmoothing();
         light.settleMs = light.output()->settleMs();

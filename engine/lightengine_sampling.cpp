@@ -37,6 +37,9 @@ void LightEngine::zoneRecalc()
 
 void LightEngine::screensChanged()
 {
+    // The places in the toolkit's list may hold other screens now: what was
+    // told of each, its bars and its sums start afresh.
+    sources.clear();
     zoneRecalc();
     const QVector<ScreenSpan::Screen> screens = ScreenSpan::desktopScreens();
     if (state.lightsOn && settings.workMode == RunControl::ModeLumivex) {
@@ -51,6 +54,10 @@ bool LightEngine::ready(Light &light, const QVector<ScreenSpan::Screen> &screens
 {
     const LightSettings *ls = settingsOf(light);
     if (!ls || !ls->enabled || light.trouble() == Light::Trouble::Settings)
+        return false;
+    // A failed output waits (for its port, or for the next switching on)
+    // while the other lights run.
+    if (light.trouble() == Light::Trouble::Output && state.lightsOn)
         return false;
     const ScreenSpan::Span span = LightChecks::spanOf(*ls, screens);
     if (!span.ok()) {

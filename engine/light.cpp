@@ -2,6 +2,7 @@
 
 #include "device/deviceframe.h"
 #include "engine/screensource.h"
+#include "engine/whitebalance.h"
 #include "outputs/lightoutput.h"
 #include "outputs/outputfactory.h"
 #include "settings/settings.h"
@@ -218,7 +219,8 @@ QVector<ColorMath::Rgb> Light::correct(const QVector<ColorMath::Rgb> &means, con
     return colours;
 }
 
-QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, double gamma, int smoothingMs)
+QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, double gamma, int smoothingMs,
+                                      const LightTuning &tuning, qint64 nowMs)
 {
     gammaCurve.set(gamma);
     const double elapsed = frameClock.isValid() ? double(frameClock.nsecsElapsed()) / 1e6 : 0.0;
@@ -235,7 +237,12 @@ QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, do
         *b++ = char(quint8(c.b));
     }
     gammaCurve.apply(frameBytes);
+    if (!tuning.whiteBalance.isNone())
+        ColorMath::applyWhiteBalance(frameBytes, tuning.whiteBalance);
     smoother.step(frameBytes, elapsed, smoothingMs, smoothBytes);
+    // Last before the output: what the strip draws is what is limited.
+    if (PowerLimit::apply(smoothBytes, tuning.ledCurrent, tuning.maxCurrent))
+        limited.note(nowMs);
     QVector<ColorMath::Rgb> done(n);
     const auto *o = reinterpret_cast<const quint8 *>(smoothBytes.constData());
     for (int i = 0; i < n; ++i)

@@ -18,6 +18,7 @@
 #include "engine/colormath.h"
 #include "engine/gamma.h"
 #include "engine/paintedmeans.h"
+#include "engine/powerlimit.h"
 #include "engine/runcontrol.h"
 #include "engine/smoothing.h"
 #include "zones/ledlayout.h"
@@ -37,6 +38,7 @@ class LightOutput;
 class QImage;
 class ScreenSource;
 struct LightSettings;
+struct LightTuning;
 
 class Light
 {
@@ -106,8 +108,13 @@ public:
     // The colour sliders on every mean; on the zone table each zone's brightness too.
     static QVector<ColorMath::Rgb> correct(const QVector<ColorMath::Rgb> &means, const ColorMath::Sliders &sliders,
                                            const LightSettings &s);
-    // Gamma, then smoothing towards the colours over the time since its last frame.
-    QVector<ColorMath::Rgb> finish(const QVector<ColorMath::Rgb> &colours, double gamma, int smoothingMs);
+    // Gamma, the white balance, smoothing towards the colours over the time
+    // since its last frame, then the power limit (`tuning` is the light's;
+    // `nowMs` on a monotonic clock, for the count of limited frames).
+    QVector<ColorMath::Rgb> finish(const QVector<ColorMath::Rgb> &colours, double gamma, int smoothingMs,
+                                   const LightTuning &tuning, qint64 nowMs);
+    // How many of its frames the power limit dimmed within the last minute.
+    int limitedLastMinute(qint64 nowMs) const { return limited.count(nowMs); }
     // Hands the colours to the output. False when it is not open: the frame
     // is dropped. A frame that left is counted at `nowMs` for the rate and
     // the output's gap.
@@ -186,6 +193,7 @@ private:
     QByteArray smoothBytes;
     QElapsedTimer frameClock;
     int lastLength = -1;  // colours in the last frame sent
+    PowerLimit::RecentCount limited;
 
     bool isLit = false;
     Trouble why = Trouble::None;

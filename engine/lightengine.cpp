@@ -393,7 +393,8 @@ void LightEngine::sendDark()
 
 void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours)
 {
-    const QVector<ColorMath::Rgb> finished = light.finish(colours, s.gamma, settings.smoothing);
+    const QVector<ColorMath::Rgb> finished =
+        light.finish(colours, s.gamma, settings.smoothing, s.tuning, sendClock.elapsed());
     // An output that takes frames no closer together than its gap gets the
     // latest colours once the gap has passed, never a frame in between: the
     // last state always reaches the device.

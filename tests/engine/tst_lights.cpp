@@ -10,6 +10,8 @@
 #include "device/deviceframe.h"
 #include "engine/light.h"
 #include "engine/lightengine.h"
+#include "engine/powerlimit.h"
+#include "engine/whitebalance.h"
 #include "engine/screensource.h"
 #include "outputs/lightoutput.h"
 #include "settings/choices.h"
@@ -390,6 +392,57 @@ private slots:
         const ColorMath::Rgb c = ColorMath::correctPlain({128, 128, 128}, {255, 0, 128, 128, 128, 0});
         QCOMPARE(engine.output(1)->lastFrame(), frameOf({c, c}));
         QCOMPARE(engine.output(2)->lastFrame(), frameOf({c, c, c, c, c, c}));
+    }
+
+    // Each light's own white balance and power limit, after its gamma and
+    // smoothing; a light without them sends the colours as they are.
+    void tuningPerLight()
+    {
+        Settings s = neutral();
+        s.workMode = RunControl::ModeBacklight;
+        s.channels = 6;
+        s.red = 255;
+        LightSettings second;
+        second.number = 2;
+        second.channels = 12;
+        second.currentPort = QStringLiteral("/dev/lumivex-lights-test-absent-2");
+        second.tuning.whiteBalance = {255, 128, 200};
+        second.tuning.maxCurrent = 100;
+        second.tuning.ledCurrent = 60;
+        s.putLight(second);
+        LightEngine engine(s);
+        engine.backLight();
+
+        const ColorMath::Rgb c = ColorMath::correctPlain({255, 128, 128}, {255, 0, 128, 128, 128, 0});
+        QCOMPARE(engine.output(1)->lastFrame(), frameOf({c, c}));
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char(c.r)).append(char(c.g)).append(char(c.b));
+        ColorMath::applyWhiteBalance(bytes, second.tuning.whiteBalance);
+        QVERIFY(PowerLimit::apply(bytes, 60, 100));
+        QVector<ColorMath::Rgb> want;
+        for (int i = 0; i < 4; ++i)
+            want << ColorMath::Rgb{quint8(bytes[3 * i]), quint8(bytes[3 * i + 1]), quint8(bytes[3 * i + 2])};
+        QCOMPARE(engine.output(2)->lastFrame(), frameOf(want));
+    }
+
+    // Two lights on one serial port: the second stays dark and says why,
+    // the first opens as ever.
+    void portTakenKeepsTheSecondDark()
+    {
+        Settings s = neutral();
+        LightSettings second;
+        second.number = 2;
+        second.name = QStringLiteral("Shelf");
+        second.currentPort = s.currentPort;
+        s.putLight(second);
+        LightEngine engine(s);
+        engine.openOutput();
+        EngineProbe::switchOnWithoutPorts(engine);
+        const QVector<LightStates::Light> states = engine.lightStates();
+        QCOMPARE(states[1].state, LightStates::State::Error);
+        QVERIFY2(states[1].reason.contains(QLatin1String("Light 1")), qPrintable(states[1].reason));
+        QVERIFY2(states[1].reason.contains(QLatin1String("lumivex-lights-test-absent")), qPrintable(states[1].reason));
     }
 };
 

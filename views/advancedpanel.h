@@ -5,8 +5,11 @@
 #ifndef LUMIVEX_ADVANCEDPANEL_H
 #define LUMIVEX_ADVANCEDPANEL_H
 
+#include "zones/screenchoices.h"
+
 #include <QCoreApplication>
 #include <QObject>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+struct LightSettings;
 struct Settings;
 
 class AdvancedPanel : public QObject
@@ -26,13 +30,21 @@ public:
 
     QGroupBox *groupBox() const { return box; }
     QGroupBox *outputGroupBox() const { return outputBox; }
+    // The shared settings, and those of the light shown.
     void show(const Settings &s);
+    // Which light the screen, the channels and the output show and change
+    // (1 … 8); show() then shows it.
+    void setLight(int number) { shownLight = number; }
+    int light() const { return shownLight; }
+    // The "Screen" list again from the screens there are now, the light's
+    // screens current (none when they are not among the items).
+    void showScreens();
     // The port an output listens on when the settings name none (0).
     static int defaultPort(int output);
 
     QCheckBox *onWithStartCheckBox = nullptr;
     QComboBox *startModeComboBox = nullptr;
-    QComboBox *screenComboBox = nullptr;
+    QComboBox *screenComboBox = nullptr;  // the items of ScreenChoices::choices()
     QSpinBox *delaySpinBox = nullptr;
     QSpinBox *channelsSpinBox = nullptr;
     QLabel *rateLabel = nullptr;
@@ -50,6 +62,10 @@ public:
     QCheckBox *reconnectCheckBox = nullptr;
 
 private:
+    // The light shown (light 1 should it be gone).
+    LightSettings &shown();
+    // The item of the "Screen" list chosen: its numbers and names into the light.
+    void chooseScreen(int index);
     // Shows the fields the chosen output needs and hides the others.
     void showOutputFields(int output);
 
@@ -63,6 +79,9 @@ private:
     QLabel *secondsLabel = nullptr;
     QLabel *universeLabel = nullptr;
     bool showingPort = false;  // the port field is being set to what the settings mean
+    int shownLight = 1;
+    QVector<ScreenChoices::Choice> screenChoices;  // the "Screen" list's items, in its order
+    bool showingScreen = false;  // the list is being set to what the settings mean
 };
 
 #endif

@@ -13,6 +13,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class SerialDeviceEnumerator;
+struct LightSettings;
 struct Settings;
 
 class HardwarePanel : public QObject
@@ -27,7 +28,12 @@ public:
     QGroupBox *groupBox() const { return box; }
     // After loading: the stored port becomes the chosen one (current when it
     // is listed); a file naming none keeps what the first list offered.
-    void show(Settings &s);
+    void show(LightSettings &s);
+    // Which light the port and the line show and change (1 … 8); show()
+    // with that light then shows it. A light other than light 1 that names
+    // no port has none chosen: the port a first start offers is light 1's.
+    void setLight(int number) { shownLight = number; }
+    int light() const { return shownLight; }
 
     // The note on a line too slow for the frames at the refresh rate, from
     // what the settings hold now (line, output, LEDs, delay).
@@ -47,7 +53,11 @@ public:
     QLabel *lineNoteLabel = nullptr;  // empty and hidden while the line keeps up
 
 private:
+    // The light shown (light 1 should it be gone).
+    LightSettings &shown();
+
     Settings &settings;
+    int shownLight = 1;
     QGroupBox *box = nullptr;
     QLabel *portLabel = nullptr;
     SerialDeviceEnumerator *deviceEnumerator = nullptr;

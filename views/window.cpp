@@ -10,6 +10,7 @@
 #include "views/areapanel.h"
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
+#include "views/lightchooser.h"
 #include "views/mainpanel.h"
 #include "views/tray.h"
 
@@ -85,8 +86,15 @@ Window::Window()
     tabWidget->addTab(mainPage, tr("Main"));
     tabWidget->addTab(areaPage, tr("Area"));
     tabWidget->addTab(advancedPage, tr("Advanced"));
+    // The light the Area and Advanced tabs show, above them; the Main tab's
+    // colours are every light's.
+    chooser = new LightChooser;
     auto *windowLayout = new QVBoxLayout;
+    windowLayout->addWidget(chooser);
     windowLayout->addWidget(tabWidget);
+    chooser->setVisible(false);
+    connect(tabWidget, &QTabWidget::currentChanged, this,
+            [this](int tab) { chooser->setVisible(tabWidget->widget(tab) != tabWidget->widget(0)); });
     setLayout(windowLayout);
 
     tray->setIcon(1);
@@ -112,6 +120,7 @@ Window::Window()
     area->show(settings);
     hardware->show(settings);
     showOutputControls();
+    chooser->show(settings, shownLight);
     engine->zoneRecalc();
 
     registerHotKeys();
@@ -134,6 +143,10 @@ Window::Window()
         connect(line, &QComboBox::currentIndexChanged, hardware, &HardwarePanel::showLineNote);
     connect(advanced->delaySpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
     connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, hardware, &HardwarePanel::showLineNote);
+    connect(chooser, &LightChooser::chosen, this, &Window::showLight);
+    connect(chooser, &LightChooser::addClicked, this, &Window::addLight);
+    connect(chooser, &LightChooser::removeClicked, this, &Window::removeLight);
+    connect(chooser, &LightChooser::renamed, this, &Window::renameLight);
     connect(tray->trayIcon, &QSystemTrayIcon::activated, tray, &Tray::iconActivated);
     connect(store, &SettingsStore::problem, tray, &Tray::tellSettingsProblem);
 
@@ -219,7 +232,57 @@ void Window::saveColorSettings()
 
 void Window::saveSettings()
 {
-    store->saveAdvanced(settings);
+    store->saveAdvanced(settings, shownLight);
+}
+
+void Window::showLight(int number)
+{
+    if (!settings.light(number))
+        number = 1;
+    shownLight = number;
+    area->setLight(number);
+    advanced->setLight(number);
+    hardware->setLight(number);
+    area->show(settings);
+    advanced->show(settings);
+    hardware->show(*settings.light(number));
+    showOutputControls();
+    chooser->show(settings, number);
+    for (const auto &chosen : lightChosen)
+        chosen(number);
+}
+
+// A light comes with the values of a first start and goes to the file at
+// once, so that it is there after a restart even before its first "Apply".
+void Window::addLight()
+{
+    const int number = settings.freeLightNumber();
+    if (number == 0)
+        return;
+    settings.putLight(SettingsStore::firstStartLight(number));
+    store->saveLight(settings, number);
+    showLight(number);
+    tellLightsEdited();
+}
+
+void Window::removeLight(int number)
+{
+    if (number < 2 || !settings.light(number))
+        return;
+    settings.removeLight(number);
+    store->removeLight(number);
+    showLight(1);
+    tellLightsEdited();
+}
+
+// Takes effect at once, as every control does; "Apply" stores it.
+void Window::renameLight(int number, const QString &name)
+{
+    LightSettings *l = settings.light(number);
+    if (!l)
+        return;
+    l->name = name.isEmpty() ? LightSettings::defaultName(number) : name;
+    tellLightsEdited();
 }
 
 void Window::setSmoothing(int ms)
@@ -243,7 +306,7 @@ void Window::zoneSaveSettings()
     const bool bars = settings.blackBars;
     if (!area->takeInto(settings))
         return;
-    store->saveZones(settings);
+    store->saveZones(settings, shownLight);
     if (settings.blackBars != bars)
         tell();
     engine->zoneRecalc();

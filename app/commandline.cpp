@@ -66,7 +66,8 @@ QString helpText()
         "DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), which needs a system tray.\n"
         "A running Lumivex is driven over the session bus: service\n"
         "io.github.lumivex.Lumivex, object /io/github/lumivex/Lumivex, methods Toggle,\n"
-        "SwitchOn, SwitchOff and NextMode, properties State and Mode.\n");
+        "SwitchOn, SwitchOff and NextMode, properties State and Mode, and Lights: each\n"
+        "light's name and state (off, on, error or disabled), D-Bus type a(ss).\n");
 }
 
 QString versionText()

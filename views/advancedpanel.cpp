@@ -68,6 +68,8 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     connect(startModeComboBox, &QComboBox::currentIndexChanged, this,
             [&settings](int index) { settings.startMode = index; });
     connect(screenComboBox, &QComboBox::currentIndexChanged, this, [this](int index) { chooseScreen(index); });
+    // Picking the item shown already also names its screens.
+    connect(screenComboBox, &QComboBox::activated, this, [this](int index) { chooseScreen(index); });
     connect(delaySpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.delay = v; });
     connect(channelsSpinBox, &QSpinBox::valueChanged, this, [this](int v) { shown().channels = v; });
     connect(hotkeyLineEdit, &QLineEdit::textChanged, this, [&settings](const QString &t) { settings.hotkey = t; });

@@ -447,5 +447,25 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Светильник</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>The light&apos;s name, as the tray and the bus tell it</source>
+        <translation>Название светильника, как его называют значок в трее и шина</translation>
+    </message>
+    <message>
+        <source>Add light</source>
+        <translation>Добавить светильник</translation>
+    </message>
+    <message>
+        <source>Remove light</source>
+        <translation>Удалить светильник</translation>
+    </message>
 </context>
 </TS>

@@ -36,8 +36,9 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     screenComboBox->setObjectName(QStringLiteral("screenComboBox"));
     showScreens();
     // Monitors come and go while the program runs: the list follows them.
+    // Queued: a screen going is still in the toolkit's list while it says so.
     for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
-        connect(qApp, signal, this, [this] { showScreens(); });
+        connect(qApp, signal, this, [this] { showScreens(); }, Qt::QueuedConnection);
 
     auto *screenLabel = new QLabel(tr("Screen"));
     auto *delayLabel = new QLabel(tr("Refresh lumivex delay"));

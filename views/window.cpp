@@ -237,6 +237,8 @@ void Window::saveSettings()
 
 void Window::showLight(int number)
 {
+    // The non-const look-up gives the value a list of lights of its own,
+    // so the references the panels take below stay good.
     if (!settings.light(number))
         number = 1;
     shownLight = number;

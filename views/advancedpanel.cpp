@@ -34,6 +34,11 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
 
     screenComboBox = new QComboBox;
     screenComboBox->setObjectName(QStringLiteral("screenComboBox"));
+    // Where the desktop hands out the screen (GNOME, KDE Plasma), its dialog
+    // asks once which monitors may be watched.
+    screenComboBox->setToolTip(
+        tr("On GNOME and KDE Plasma the desktop asks once which monitors Lumivex may watch: "
+           "select every monitor your lights follow in its dialog."));
     showScreens();
     // Monitors come and go while the program runs: the list follows them.
     // Queued: a screen going is still in the toolkit's list while it says so.

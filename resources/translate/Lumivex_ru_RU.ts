@@ -467,5 +467,9 @@
         <source>Remove light</source>
         <translation>Удалить светильник</translation>
     </message>
+    <message>
+        <source>On GNOME and KDE Plasma the desktop asks once which monitors Lumivex may watch: select every monitor your lights follow in its dialog.</source>
+        <translation>В GNOME и KDE Plasma рабочий стол один раз спрашивает, какие мониторы может видеть Lumivex: выберите в его окне все мониторы, за которыми следуют ваши светильники.</translation>
+    </message>
 </context>
 </TS>

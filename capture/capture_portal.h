@@ -74,7 +74,7 @@ public:
     // The screens (their geometries) the next grabs will ask for: one
     // session is set up for all of them, so that the desktop asks once. A
     // running session that lacks one of them is set up again.
-    void setScreens(const QVector<QRect> &geometries);
+    void setScreens(const QVector<QRect> &geometries) override;
     const char *name() const override { return "portal"; }
 
     // A monitor the portal shares, as it describes it.

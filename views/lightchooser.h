@@ -1,4 +1,5 @@
-// The row above the Area and Advanced tabs that chooses which light they
+// The row at the top of the Area and Advanced tabs (in the tab bar's corner,
+// where it moves none of their controls) that chooses which light they
 // show: the "Light" list, the light's name, "Add light" and "Remove light".
 // It only shows and asks; the window changes the settings value and the file.
 #ifndef LUMIVEX_LIGHTCHOOSER_H

@@ -86,11 +86,12 @@ Window::Window()
     tabWidget->addTab(mainPage, tr("Main"));
     tabWidget->addTab(areaPage, tr("Area"));
     tabWidget->addTab(advancedPage, tr("Advanced"));
-    // The light the Area and Advanced tabs show, above them; the Main tab's
-    // colours are every light's.
+    // The light the Area and Advanced tabs show, at their top beside the tab
+    // bar, where it moves none of their controls; the Main tab's colours are
+    // every light's.
     chooser = new LightChooser;
+    tabWidget->setCornerWidget(chooser, Qt::TopRightCorner);
     auto *windowLayout = new QVBoxLayout;
-    windowLayout->addWidget(chooser);
     windowLayout->addWidget(tabWidget);
     chooser->setVisible(false);
     connect(tabWidget, &QTabWidget::currentChanged, this,

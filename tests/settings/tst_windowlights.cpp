@@ -1,5 +1,5 @@
 // Several lights in the window against the real settings file: the light
-// chosen above the Area and Advanced tabs, added, named, applied and removed,
+// chosen at the top of the Area and Advanced tabs, added, named, applied and removed,
 // with the keys each step writes; a file of light 1 alone saved to the same
 // bytes; the "Screen" list over three screens (two side by side of different
 // heights, one below), choosing and showing every screen, a row and a
@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -186,7 +187,8 @@ private slots:
         QCOMPARE(fileBytes(), before);
     }
 
-    // The chooser stands above the Area and Advanced tabs only.
+    // The chooser stands beside the tab bar of the Area and Advanced tabs
+    // only, and moves none of their controls.
     void chooserOnTheLightsTabs()
     {
         Window w;
@@ -199,6 +201,12 @@ private slots:
         QVERIFY(p.chooser()->isVisible());
         p.tabs()->setCurrentIndex(0);
         QVERIFY(!p.chooser()->isVisible());
+        QCOMPARE(p.tabs()->cornerWidget(Qt::TopRightCorner), static_cast<QWidget *>(p.chooser()));
+        // The pages start right below the tab bar, as without it.
+        p.tabs()->setCurrentIndex(2);
+        QCOMPARE(p.tabs()->tabBar()->height(), p.tabs()->tabBar()->sizeHint().height());
+        const int pageTop = p.tabs()->currentWidget()->mapTo(p.tabs(), QPoint(0, 0)).y();
+        QVERIFY2(pageTop <= p.tabs()->tabBar()->geometry().bottom() + 8, qPrintable(QString::number(pageTop)));
     }
 
     // Add, name, apply, choose again and remove, with the keys in the file

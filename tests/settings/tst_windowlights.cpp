@@ -8,6 +8,7 @@
 // The screens are the offscreen platform's, from threescreens.json beside
 // this file (see CMakeLists.txt): no windowing system is needed.
 #include "views/window.h"
+#include "app/lightscontrol.h"
 #include "settings/settingsstore.h"
 #include "settings/settingstable.h"
 #include "views/advancedpanel.h"
@@ -311,6 +312,33 @@ private slots:
         QCOMPARE(p.name()->text(), QStringLiteral("Light 2"));
         QCOMPARE(keysOf(QStringLiteral("Light2")).value(QStringLiteral("Zone_0_0")),
                  QString::number(fresh.zones[0][0]));
+    }
+
+    // The bus's list follows the window: a light added, named and removed
+    // is there at once, by its name, light 1 first, all off while the
+    // lights are.
+    void busListFollowsTheWindow()
+    {
+        Window w;
+        WindowProbe p(w);
+        LightsControl control(w.lightEngine());
+        control.attach(&w);
+        const auto list = [&control] {
+            QStringList pairs;
+            for (const BusLight &l : control.lights())
+                pairs << l.name + QLatin1Char('=') + l.state;
+            return pairs.join(QLatin1Char(' '));
+        };
+        QCOMPARE(list(), QStringLiteral("Light 1=off"));
+        click(p.add());
+        QCOMPARE(list(), QStringLiteral("Light 1=off Light 2=off"));
+        p.name()->selectAll();
+        QTest::keyClicks(p.name(), QStringLiteral("Shelf"));
+        QCOMPARE(list(), QStringLiteral("Light 1=off Shelf=off"));
+        click(p.add());
+        p.choose(2);
+        click(p.remove());
+        QCOMPARE(list(), QStringLiteral("Light 1=off Light 3=off"));
     }
 
     // The "Screen" list over three screens: each by name and size, every

@@ -671,5 +671,29 @@
         <source>MQTT: not connected to %1: %2</source>
         <translation>MQTT: нет подключения к %1: %2</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Светильник</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>The light&apos;s name, as the tray and the bus tell it</source>
+        <translation>Название светильника, как его называют значок в трее и шина</translation>
+    </message>
+    <message>
+        <source>Add light</source>
+        <translation>Добавить светильник</translation>
+    </message>
+    <message>
+        <source>Remove light</source>
+        <translation>Удалить светильник</translation>
+    </message>
+    <message>
+        <source>On GNOME and KDE Plasma the desktop asks once which monitors Lumivex may watch: select every monitor your lights follow in its dialog.</source>
+        <translation>В GNOME и KDE Plasma рабочий стол один раз спрашивает, какие мониторы может видеть Lumivex: выберите в его окне все мониторы, за которыми следуют ваши светильники.</translation>
+    </message>
 </context>
 </TS>

@@ -234,19 +234,6 @@ bool AreaPanel::takeInto(Settings &s)
         areaMessageLabel->setText(noLedsText());
         return false;
     }
-<<<<<<< HEAD
-    s.ledEdges = edges;
-    s.ledsTop = ledsTopSpinBox->value();
-    s.ledsRight = ledsRightSpinBox->value();
-    s.ledsBottom = ledsBottomSpinBox->value();
-    s.ledsLeft = ledsLeftSpinBox->value();
-    s.ledBottomGap = ledBottomGapSpinBox->value();
-    s.ledStart = qMax(0, ledStartComboBox->currentIndex());
-    s.ledDirection = qMax(0, ledDirectionComboBox->currentIndex());
-    s.ledDepth = ledDepthSpinBox->value();
-=======
-    areaMessageLabel->clear();
-    areaMessageLabel->setVisible(false);
     LightSettings &l = shown(s);
     l.ledEdges = edges;
     l.ledsTop = ledsTopSpinBox->value();
@@ -257,7 +244,6 @@ bool AreaPanel::takeInto(Settings &s)
     l.ledStart = qMax(0, ledStartComboBox->currentIndex());
     l.ledDirection = qMax(0, ledDirectionComboBox->currentIndex());
     l.ledDepth = ledDepthSpinBox->value();
->>>>>>> h-lightsui
     s.blackBars = blackBarsCheckBox->isChecked();
     return true;
 }

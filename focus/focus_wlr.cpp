@@ -141,14 +141,12 @@ void WlrFocusWatcher::toplevelDone(Toplevel *t)
 {
     t->appId = t->pendingAppId;
     t->activated = t->pendingActivated;
-    update();
 }
 
 void WlrFocusWatcher::toplevelClosed(Toplevel *t)
 {
     zwlr_foreign_toplevel_handle_v1_destroy(t->handle);
     toplevels.remove_if([t](const Toplevel &x) { return &x == t; });
-    update();
 }
 
 void WlrFocusWatcher::managerFinished()
@@ -184,4 +182,7 @@ void WlrFocusWatcher::readEvents()
         return;
     }
     wl_display_flush(display);
+    // Once for all that arrived together: one window losing the focus and
+    // another taking it are one change.
+    update();
 }

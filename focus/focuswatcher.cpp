@@ -3,16 +3,32 @@
 #include "common/debugline.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 FocusWatcher::FocusWatcher(QObject *parent)
     : QObject(parent)
+    , noneDelay(new QTimer(this))
 {
+    noneDelay->setSingleShot(true);
+    noneDelay->setInterval(NoneAfterMs);
+    connect(noneDelay, &QTimer::timeout, this, [this] { apply({}); });
 }
 
 FocusWatcher::~FocusWatcher() = default;
 
 void FocusWatcher::setApplication(const QStringList &now)
 {
+    if (now.isEmpty() && !names.isEmpty() && watchState == State::Watching) {
+        if (!noneDelay->isActive())
+            noneDelay->start();
+        return;
+    }
+    apply(now);
+}
+
+void FocusWatcher::apply(const QStringList &now)
+{
+    noneDelay->stop();
     if (now == names)
         return;
     names = now;
@@ -27,7 +43,7 @@ void FocusWatcher::setUnsupported(const QString &reason)
     watchState = State::Unsupported;
     unsupportedReason = reason;
     DebugLine().lit(QStringLiteral("Focus: not watched:")).str(reason).debug();
-    setApplication({});
+    apply({});
 }
 
 UnsupportedFocusWatcher::UnsupportedFocusWatcher(const QString &reason, QObject *parent)

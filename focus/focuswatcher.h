@@ -6,6 +6,10 @@
 //
 // A watcher reads only when the desktop reports a change (no polling) and
 // emits applicationChanged() only when the names differ from the last ones.
+// Moving the focus from one window to another often passes through a moment
+// with none in front (the old window loses it before the new one has it):
+// "none" is told only once it has lasted NoneAfterMs, so that a profile
+// does not flicker to the hand-chosen one and back.
 // Where the desktop tells nothing the watcher is Unsupported, with the
 // reason for the user, said once in the debug lines.
 #ifndef LUMIVEX_FOCUSWATCHER_H
@@ -17,12 +21,15 @@
 
 #include <memory>
 
+class QTimer;
+
 class FocusWatcher : public QObject
 {
     Q_OBJECT
 
 public:
     enum class State { Watching, Unsupported };
+    static constexpr int NoneAfterMs = 100;
 
     // The watcher this session offers; never null (an Unsupported one where
     // nothing tells the application in front).
@@ -47,14 +54,17 @@ signals:
 
 protected:
     explicit FocusWatcher(QObject *parent);
-    // Emits when `now` differs from the names before.
+    // Emits when `now` differs from the names before (none: see above).
     void setApplication(const QStringList &now);
     void setUnsupported(const QString &reason);
     void wokeUp() { ++wakeUpCount; }
     void readOnce() { ++readCount; }
 
 private:
+    void apply(const QStringList &now);
+
     State watchState = State::Watching;
+    QTimer *noneDelay = nullptr;
     QString unsupportedReason;
     QStringList names;
     int wakeUpCount = 0;

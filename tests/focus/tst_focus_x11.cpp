@@ -196,6 +196,17 @@ private slots:
         QCOMPARE(spy.size(), 0);
         QVERIFY(focusAndWait(film, {"mpv", "mpv"}));
 
+        // A moment with none in front between two windows, as window
+        // managers pass through: only the new window is told.
+        spy.clear();
+        desktop.activate(XCB_WINDOW_NONE);
+        desktop.activate(web);
+        QVERIFY(spy.wait(500));
+        QTest::qWait(FocusWatcher::NoneAfterMs * 2);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"Navigator", "firefox"}));
+        QVERIFY(focusAndWait(film, {"mpv", "mpv"}));
+
         // The active window takes another WM_CLASS (set after it was mapped).
         spy.clear();
         desktop.setClass(film, QByteArray("mpv\0Mpv-Player\0", 15));

@@ -2,7 +2,9 @@
 // session by focus_sway.sh (as an ordinary user). Two windows of the tests'
 // own applications, each with its app_id, given the focus in turn by
 // swaymsg; on its own it skips when no compositor with the foreign
-// toplevel protocol is at hand.
+// toplevel protocol is at hand. With LUMIVEX_EXPECT_NO_TOPLEVELS set it is
+// run in a headless GNOME session (focus_gnome.sh) instead, whose
+// compositor tells no client which window is in front.
 #include "focus/focus_wlr.h"
 #include "focus/focuswatcher.h"
 
@@ -17,6 +19,7 @@ class TestFocusWlr : public QObject
     Q_OBJECT
 
     std::unique_ptr<FocusWatcher> watcher;
+    bool expectNone = false;
     std::vector<std::unique_ptr<QProcess>> windows;
 
     // A window of the application `appId`, shown (sway gives it the focus).
@@ -45,6 +48,9 @@ class TestFocusWlr : public QObject
 private slots:
     void initTestCase()
     {
+        expectNone = qEnvironmentVariableIsSet("LUMIVEX_EXPECT_NO_TOPLEVELS");
+        if (expectNone)
+            return;
         if (qEnvironmentVariableIsEmpty("LUMIVEX_APPWINDOW"))
             QSKIP("LUMIVEX_APPWINDOW names no test window (run by focus_sway.sh)");
         QStringList interfaces;
@@ -64,8 +70,26 @@ private slots:
         }
     }
 
+    // GNOME: the factory's watcher says why, and watches nothing.
+    void compositorWithoutTheProtocol()
+    {
+        if (!expectNone)
+            QSKIP("run by focus_gnome.sh");
+        QStringList interfaces;
+        QVERIFY(!WlrFocusWatcher::create(nullptr, &interfaces));
+        QVERIFY2(interfaces.contains("wl_compositor"), qPrintable(interfaces.join(' ')));
+        QCOMPARE(FocusChoice::wayland(interfaces), FocusChoice::Wayland::None);
+        std::unique_ptr<FocusWatcher> w = FocusWatcher::create();
+        QCOMPARE(w->name(), "none");
+        QCOMPARE(w->state(), FocusWatcher::State::Unsupported);
+        QCOMPARE(w->reason(), FocusChoice::reasonText(FocusChoice::Reason::CompositorTellsNothing));
+        QCOMPARE(w->application(), QStringList());
+    }
+
     void followsTheFocus()
     {
+        if (expectNone)
+            QSKIP("no toplevels told here");
         QSignalSpy spy(watcher.get(), &FocusWatcher::applicationChanged);
         // A new window has the focus.
         QVERIFY(openWindow("org.lumivex.test.film"));
@@ -92,6 +116,8 @@ private slots:
 
     void idleWhileNothingChanges()
     {
+        if (expectNone)
+            QSKIP("no toplevels told here");
         QTest::qWait(300);
         const int wakeUps = watcher->wakeUps();
         QTest::qWait(1000);
@@ -102,6 +128,8 @@ private slots:
     // other one, or none is in front.
     void closedWindows()
     {
+        if (expectNone)
+            QSKIP("no toplevels told here");
         QVERIFY(windows.size() == 2);
         QVERIFY(swaymsg("[app_id=\"lumivex_game_1\"] focus"));
         QTRY_COMPARE_WITH_TIMEOUT(watcher->application(), QStringList{"lumivex_game_1"}, 2000);

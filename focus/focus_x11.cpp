@@ -19,10 +19,9 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     return atom;
 }
 
-void watchProperties(xcb_connection_t *c, xcb_window_t window, bool on)
+void watchProperties(xcb_connection_t *c, xcb_window_t window)
 {
-    const std::uint32_t mask = on ? std::uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE) : std::uint32_t(XCB_EVENT_MASK_NO_EVENT);
-    // A window gone meanwhile answers with an error event, which is read and left.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
 }
 
@@ -48,7 +47,7 @@ std::unique_ptr<X11FocusWatcher> X11FocusWatcher::create(const char *displayName
     w->connection = c;
     w->root = it.data->root;
     w->activeAtom = internAtom(c, "_NET_ACTIVE_WINDOW");
-    watchProperties(c, w->root, true);
+    watchProperties(c, w->root);
     xcb_flush(c);
     w->notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, w.get());
     connect(w->notifier, &QSocketNotifier::activated, w.get(), &X11FocusWatcher::readEvents);
@@ -98,8 +97,7 @@ void X11FocusWatcher::drain()
         while (xcb_generic_event_t *e = xcb_poll_for_event(connection)) {
             if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
                 const auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
-                if ((p->window == root && p->atom == activeAtom)
-                    || (active && p->window == active && p->atom == XCB_ATOM_WM_CLASS))
+                if (p->window == root && p->atom == activeAtom)
                     changed = true;
             }
             std::free(e);
@@ -126,18 +124,13 @@ void X11FocusWatcher::readActive()
             window = *static_cast<xcb_window_t *>(xcb_get_property_value(r));
         std::free(r);
     }
-    if (window != active) {
-        if (active)
-            watchProperties(connection, active, false);
-        active = window;
-        if (active)
-            watchProperties(connection, active, true);
-    }
+    active = window;
     QStringList names;
     if (active) {
         xcb_get_property_reply_t *r = xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, active, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
             nullptr);
+        // A window gone meanwhile answers with an error: no names.
         if (r && r->format == 8)
             names = classNames(QByteArray(static_cast<const char *>(xcb_get_property_value(r)),
                                           xcb_get_property_value_length(r)));

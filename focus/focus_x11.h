@@ -3,9 +3,12 @@
 // (ICCCM: the instance name, then the class name, each ended by a zero).
 //
 // The watcher has a connection of its own and asks the server for property
-// changes of the root and of the active window (PropertyNotify), read by the
-// event loop through a socket notifier: nothing is read while nothing
-// changes, and a change of another root property is looked at and left.
+// changes of the root (PropertyNotify), read by the event loop through a
+// socket notifier: nothing is read while nothing changes, and a change of
+// another root property is looked at and left. The active window itself is
+// not watched: its WM_CLASS is set before it is mapped and changes only
+// while it is withdrawn (ICCCM), whereas its other properties (the title,
+// the time of the last key press) change all the time.
 #ifndef LUMIVEX_FOCUS_X11_H
 #define LUMIVEX_FOCUS_X11_H
 
@@ -43,7 +46,7 @@ private:
     xcb_connection_t *connection = nullptr;
     std::uint32_t root = 0;
     std::uint32_t activeAtom = 0;
-    std::uint32_t active = 0;  // the window watched for its WM_CLASS
+    std::uint32_t active = 0;  // the window in front
     QSocketNotifier *notifier = nullptr;
 };
 

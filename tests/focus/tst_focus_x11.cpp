@@ -64,9 +64,10 @@ public:
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, activeAtom, XCB_ATOM_WINDOW, 32, 1, &w);
         sync();
     }
-    void setRootProperty(const char *name, std::uint32_t value)
+    void setRootProperty(const char *name, std::uint32_t value) { setWindowProperty(root, name, value); }
+    void setWindowProperty(xcb_window_t w, const char *name, std::uint32_t value)
     {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom(name), XCB_ATOM_CARDINAL, 32, 1, &value);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(name), XCB_ATOM_CARDINAL, 32, 1, &value);
         sync();
     }
     void destroy(xcb_window_t w)
@@ -190,7 +191,7 @@ private slots:
         QVERIFY(focusAndWait(bare, {}));
         // Nothing in front after a window without names: read, nothing to tell.
         spy.clear();
-        int reads = w->reads();
+        const int reads = w->reads();
         desktop.activate(XCB_WINDOW_NONE);
         QTRY_COMPARE_WITH_TIMEOUT(w->reads(), reads + 1, 500);
         QCOMPARE(spy.size(), 0);
@@ -207,17 +208,16 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"Navigator", "firefox"}));
         QVERIFY(focusAndWait(film, {"mpv", "mpv"}));
 
-        // The active window takes another WM_CLASS (set after it was mapped).
-        spy.clear();
-        desktop.setClass(film, QByteArray("mpv\0Mpv-Player\0", 15));
-        QVERIFY(spy.wait(500));
-        QCOMPARE(w->application(), (QStringList{"mpv", "Mpv-Player"}));
-        // A window no longer in front changes its class: nothing to tell.
-        QVERIFY(focusAndWait(web, {"Navigator", "firefox"}));
-        reads = w->reads();
+        // The window in front changes its properties (its title, the time
+        // of a key press, even its WM_CLASS): nothing wakes the watcher.
+        const int wakeUps = w->wakeUps();
         desktop.setClass(film, QByteArray("other\0Other\0", 12));
-        QTest::qWait(100);
-        QCOMPARE(w->reads(), reads);
+        desktop.setWindowProperty(film, "_NET_WM_USER_TIME", 1234);
+        QTest::qWait(200);
+        QCOMPARE(w->wakeUps(), wakeUps);
+        QCOMPARE(w->application(), (QStringList{"mpv", "mpv"}));
+        // Its new WM_CLASS counts from its next turn in front.
+        QVERIFY(focusAndWait(web, {"Navigator", "firefox"}));
 
         // The window in front is gone before the window manager says so.
         desktop.activate(film);

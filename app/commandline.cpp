@@ -72,6 +72,8 @@ QString helpText()
         "              Mode       s, read: \"lumivex\", \"backlight\" or \"mood-lamp\"\n"
         "              Smoothing  i, read-write: the colours' settling time, 0 to 2000 ms\n"
         "              BlackBars  b, read-write: zones and LEDs inside a film's black bars\n"
+        "              Lights     a(ss), read: each light's name and state, \"off\", \"on\",\n"
+        "                         \"error\" or \"disabled\"\n"
         "A value of another type or out of range is refused (InvalidArgs). For example:\n"
         "  busctl --user set-property io.github.lumivex.Lumivex /io/github/lumivex/Lumivex \\\n"
         "      io.github.lumivex.Lumivex Smoothing i 600\n");

@@ -46,9 +46,11 @@ LightsControl::LightsControl(LightEngine *engine, QObject *parent)
     , stateText(stateName(1))
     , modeText(modeName(0))
 {
+    BusLightsList::registerTypes();
     setTrayIcon(engine->lights().trayIcon);
     setModeIndex(engine->mode());
     connect(engine, &LightEngine::trayIconChanged, this, &LightsControl::setTrayIcon);
+    connect(engine, &LightEngine::trayIconChanged, this, &LightsControl::updateLights);
     connect(engine, &LightEngine::modeChanged, this, &LightsControl::setModeIndex);
 }
 
@@ -133,6 +135,32 @@ void LightsControl::attach(Window *w)
     toldSmoothing = smoothing();
     toldBlackBars = blackBars();
     window->onTuningChanged([this] { tuned(); });
+    window->onLightsEdited([this] { updateLights(); });
+    updateLights();
+}
+
+LightStates::Fate LightsControl::fateOf(int number) const
+{
+    LightStates::Fate fate;
+    if (number != 1)
+        return fate;
+    const int icon = engine->lights().trayIcon;
+    fate.lit = stateName(icon) == QLatin1String("on");
+    fate.failed = stateName(icon) == QLatin1String("error");
+    if (fate.failed)
+        fate.reason = engine->failure();
+    return fate;
+}
+
+void LightsControl::updateLights()
+{
+    const BusLights list = window ? BusLightsList::of(LightStates::listOf(
+                                        window->lights(), [this](int number) { return fateOf(number); }))
+                                  : BusLights();
+    if (list == lightsNow)
+        return;
+    lightsNow = list;
+    changed(QStringLiteral("Lights"), QVariant::fromValue(list));
 }
 
 int LightsControl::smoothing() const

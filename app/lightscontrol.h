@@ -11,6 +11,8 @@
 //                 Mode (s, read): "lumivex", "backlight" or "mood-lamp"
 //                 Smoothing (i, read-write): the colours' settling time in ms, 0..2000
 //                 BlackBars (b, read-write): zones and LEDs inside a film's black bars
+//                 Lights (a(ss), read): each light's name and state, light 1 first:
+//                   "off", "on", "error" or "disabled"
 //   org.freedesktop.DBus.Properties.PropertiesChanged when any of them changes.
 //   The two read-write ones are stored as the window's controls store them;
 //   a value of another type or out of range gets
@@ -20,6 +22,8 @@
 // Only one process owns the name: a second instance runs without it.
 #ifndef LUMIVEX_LIGHTSCONTROL_H
 #define LUMIVEX_LIGHTSCONTROL_H
+
+#include "app/buslights.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +40,7 @@ class LightsControl : public QObject
     Q_PROPERTY(QString Mode READ mode)
     Q_PROPERTY(int Smoothing READ smoothing WRITE setSmoothing)
     Q_PROPERTY(bool BlackBars READ blackBars WRITE setBlackBars)
+    Q_PROPERTY(BusLights Lights READ lights)
 
 public:
     static const QString ServiceName;
@@ -73,6 +78,13 @@ public:
     void setSmoothing(int ms);
     void setBlackBars(bool on);
 
+    // Every light of the window's settings with its state; none without a
+    // window.
+    BusLights lights() const { return lightsNow; }
+    // What is known of light `number` now: light 1's fate is the engine's
+    // lights, the others are dark until the engine runs them.
+    LightStates::Fate fateOf(int number) const;
+
 public slots:
     Q_SCRIPTABLE void Toggle();
     Q_SCRIPTABLE void SwitchOn();
@@ -86,6 +98,8 @@ public slots:
 private:
     void changed(const QString &property, const QVariant &value);
     void tuned();
+    // The list again; announced when it differs.
+    void updateLights();
 
     LightEngine *engine;
     QString stateText;
@@ -94,6 +108,7 @@ private:
     Window *window = nullptr;
     int toldSmoothing = 0;
     bool toldBlackBars = false;
+    BusLights lightsNow;
 };
 
 #endif

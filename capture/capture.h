@@ -92,6 +92,13 @@ public:
         Q_UNUSED(areas);
     }
 
+    // The screens (their geometries in the virtual desktop) the next runs
+    // will grab, told before the grabs whenever they change: a capture that
+    // has to be granted its screens (the desktop portal) asks for all of
+    // them at once, so that the desktop asks the user once. The default
+    // ignores it; grabs of other screens still work.
+    virtual void setScreens(const QVector<QRect> &geometries) { Q_UNUSED(geometries); }
+
     // A short name for diagnostics and benchmarks.
     virtual const char *name() const = 0;
 

@@ -115,19 +115,73 @@ PortalScreenCapture::~PortalScreenCapture()
 
 // --- grabbing -----------------------------------------------------------
 
+PortalScreenCapture::Screen *PortalScreenCapture::screenAt(const QRect &geometry) const
+{
+    for (const auto &screen : screens) {
+        if (screen->geometry == geometry)
+            return screen.get();
+    }
+    return nullptr;
+}
+
+PortalScreenCapture::Screen &PortalScreenCapture::screenFor(const QRect &geometry)
+{
+    if (Screen *screen = screenAt(geometry))
+        return *screen;
+    screens.push_back(std::make_unique<Screen>());
+    screens.back()->geometry = geometry;
+    return *screens.back();
+}
+
+QVector<QRect> PortalScreenCapture::wanted() const
+{
+    QVector<QRect> all = toldScreens;
+    if (!wantedGeometry.isEmpty() && !all.contains(wantedGeometry))
+        all.append(wantedGeometry);
+    return all;
+}
+
+// The stream of the session for `geometry` that no other screen reads; -1
+// for none.
+static int freeStream(const QVector<PortalScreenCapture::Stream> &streams, const QRect &geometry,
+                      const QVector<quint32> &taken)
+{
+    const int index = PortalScreenCapture::matchStream(streams, geometry);
+    return index >= 0 && !taken.contains(streams[index].node) ? index : -1;
+}
+
 bool PortalScreenCapture::prepare(const QRect &geometry)
 {
     sinceGrab.start();
     if (!idleTimer.isActive())
         idleTimer.start();
-    if (step == Step::Streaming && geometry != streamGeometry) {
-        // Another screen was chosen: its own stream, perhaps a new selection.
-        closeSession();
-        dropStream();
-        saved = QImage();
-        step = Step::Idle;
-    }
     wantedGeometry = geometry;
+    if (step == Step::Streaming) {
+        const Screen *screen = screenAt(geometry);
+        if (!screen || (!screen->stream && !screen->opening)) {
+            QVector<quint32> taken;
+            for (const auto &other : screens) {
+                if (other->stream || other->opening)
+                    taken << other->node;
+            }
+            const int index = freeStream(streams, geometry, taken);
+            if (index >= 0 && !sessionPath.isEmpty()) {
+                // A monitor the session shares already: its own stream.
+                Screen &added = screenFor(geometry);
+                added.node = streams[index].node;
+                openRemote(added);
+            } else {
+                // Another screen was chosen: a session for the screens
+                // wanted now, perhaps a new selection.
+                closeSession();
+                dropStreams();
+                keepOnly(wanted());
+                if (Screen *chosen = screenAt(geometry))
+                    chosen->saved = QImage();
+                step = Step::Idle;
+            }
+        }
+    }
     if (step == Step::Failed) {
         if (!failureReported) {
             failureReported = true;
@@ -140,28 +194,74 @@ bool PortalScreenCapture::prepare(const QRect &geometry)
     return step != Step::Failed;
 }
 
-FrameCopy::Frame PortalScreenCapture::liveFrame() const
+void PortalScreenCapture::setScreens(const QVector<QRect> &geometries)
 {
-    return stream != nullptr ? stream->frame() : FrameCopy::Frame();
+    if (geometries == toldScreens)
+        return;
+    toldScreens = geometries;
+    if (step != Step::Streaming && step != Step::OpenRemote)
+        return;
+    QVector<quint32> taken;
+    for (const auto &screen : screens)
+        taken << screen->node;
+    for (const QRect &g : geometries) {
+        if (sessionScreens.contains(g) || freeStream(streams, g, taken) >= 0)
+            continue;
+        // A screen the session does not share: set up again for all, at the next grab.
+        closeSession();
+        dropStreams();
+        keepOnly(wanted());
+        step = Step::Idle;
+        return;
+    }
 }
 
-void PortalScreenCapture::scaleInto(const FrameCopy::Frame &frame, const QRect &geometry, QImage &out)
+void PortalScreenCapture::keepOnly(const QVector<QRect> &keep)
+{
+    for (auto it = screens.begin(); it != screens.end();) {
+        if (keep.contains((*it)->geometry)) {
+            ++it;
+            continue;
+        }
+        if ((*it)->stream) {
+            (*it)->stream->disconnect(this);
+            (*it)->stream->deleteLater();
+        }
+        it = screens.erase(it);
+    }
+}
+
+bool PortalScreenCapture::anySaved() const
+{
+    for (const auto &screen : screens) {
+        if (!screen->saved.isNull())
+            return true;
+    }
+    return false;
+}
+
+FrameCopy::Frame PortalScreenCapture::liveFrame(const Screen *screen) const
+{
+    return screen && screen->stream != nullptr ? screen->stream->frame() : FrameCopy::Frame();
+}
+
+void PortalScreenCapture::scaleInto(Screen &screen, const FrameCopy::Frame &frame, QImage &out)
 {
     // The compositor's pixels are finer than the desktop's (a scaled
     // monitor): the zones are placed on the desktop's size.
-    FrameCopy::copyAll(frame, scratch);
-    out = scratch.scaled(geometry.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FrameCopy::copyAll(frame, screen.scratch);
+    out = screen.scratch.scaled(screen.geometry.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-bool PortalScreenCapture::deliverSaved(const QRect &geometry, QImage &out)
+bool PortalScreenCapture::deliverSaved(Screen &screen, QImage &out)
 {
-    if (saved.isNull()) {
+    if (screen.saved.isNull()) {
         out = QImage();
         return false;
     }
-    out = saved.size() == geometry.size()
-        ? saved
-        : saved.scaled(geometry.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out = screen.saved.size() == screen.geometry.size()
+        ? screen.saved
+        : screen.saved.scaled(screen.geometry.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return true;
 }
 
@@ -171,13 +271,18 @@ bool PortalScreenCapture::grabScreen(int, const QRect &geometry, QImage &out)
         out = QImage();
         return false;
     }
-    const FrameCopy::Frame live = liveFrame();
+    Screen *screen = screenAt(geometry);
+    if (!screen) {
+        out = QImage();
+        return false;
+    }
+    const FrameCopy::Frame live = liveFrame(screen);
     if (live.isNull())
-        return deliverSaved(geometry, out);
+        return deliverSaved(*screen, out);
     if (live.size == geometry.size())
         FrameCopy::copyAll(live, out);
     else
-        scaleInto(live, geometry, out);
+        scaleInto(*screen, live, out);
     return true;
 }
 
@@ -187,50 +292,59 @@ bool PortalScreenCapture::grabRects(int, const QRect &geometry, const QVector<QR
         out = QImage();
         return false;
     }
-    const FrameCopy::Frame live = liveFrame();
+    Screen *screen = screenAt(geometry);
+    if (!screen) {
+        out = QImage();
+        return false;
+    }
+    const FrameCopy::Frame live = liveFrame(screen);
     if (live.isNull())
-        return deliverSaved(geometry, out);
+        return deliverSaved(*screen, out);
     if (live.size != geometry.size()) {
-        scaleInto(live, geometry, out);
+        scaleInto(*screen, live, out);
         return true;
     }
     // Only a new picture or other rectangles need copying: on a still
     // screen the zones read what was copied before.
-    if (pictureFrame != frameCount || pictureRects != rects || picture.size() != live.size) {
+    Screen &s = *screen;
+    if (s.pictureFrame != s.frameCount || s.pictureRects != rects || s.picture.size() != live.size) {
         out = QImage();  // the caller's hold on `picture` goes, so it is written in place
-        if (picture.size() != live.size || picture.format() != QImage::Format_RGB32)
-            picture = QImage(live.size, QImage::Format_RGB32);
+        if (s.picture.size() != live.size || s.picture.format() != QImage::Format_RGB32)
+            s.picture = QImage(live.size, QImage::Format_RGB32);
         for (const QRect &r : rects)
-            FrameCopy::copyRect(live, r, picture);
-        pictureFrame = frameCount;
-        pictureRects = rects;
+            FrameCopy::copyRect(live, r, s.picture);
+        s.pictureFrame = s.frameCount;
+        s.pictureRects = rects;
     }
-    out = picture;
+    out = s.picture;
     return true;
 }
 
 ScreenChanges PortalScreenCapture::changes(int, const QRect &geometry)
 {
-    const FrameCopy::Frame live = liveFrame();
+    Screen *screen = screenAt(geometry);
+    const FrameCopy::Frame live = liveFrame(screen);
     if (live.isNull()) {
         // A saved picture, or none yet: the next live one is new.
-        changesFrame = frameCount;
+        if (screen)
+            screen->changesFrame = screen->frameCount;
         return ScreenChanges::all();
     }
-    if (frameCount == changesFrame)
+    if (screen->frameCount == screen->changesFrame)
         return ScreenChanges::none();
-    changesFrame = frameCount;
+    screen->changesFrame = screen->frameCount;
     // A new stream's first answer is "everything", so a stream set up again
     // is new here too. The picture is placed on the screen as the grabs
     // place it: stretched when the sizes differ.
-    return StreamDamage::onScreen(stream->takeChanges(), live.size, geometry.size());
+    return StreamDamage::onScreen(screen->stream->takeChanges(), live.size, geometry.size());
 }
 
 ScreenCapture::Status PortalScreenCapture::status() const
 {
     if (step == Step::Failed)
         return Status::Failed;
-    if (!liveFrame().isNull() || !saved.isNull())
+    const Screen *screen = screenAt(wantedGeometry);
+    if (screen && (!liveFrame(screen).isNull() || !screen->saved.isNull()))
         return Status::Ready;
     return Status::Waiting;
 }
@@ -240,7 +354,7 @@ ScreenCapture::Status PortalScreenCapture::status() const
 void PortalScreenCapture::startSetUp()
 {
     closeSession();
-    dropStream();
+    dropStreams();
     retryTimer.stop();
     step = Step::CreateSession;
     tokenTried = !token.isEmpty();
@@ -314,7 +428,8 @@ void PortalScreenCapture::onResponse(uint code, const QVariantMap &results)
                     SLOT(onSessionClosed()));
         QVariantMap options;
         options.insert(QStringLiteral("types"), SourceMonitor);
-        options.insert(QStringLiteral("multiple"), false);
+        // Several screens: the desktop's dialog offers to pick several.
+        options.insert(QStringLiteral("multiple"), wanted().size() > 1);
         options.insert(QStringLiteral("cursor_mode"), CursorHidden);
         options.insert(QStringLiteral("persist_mode"), PersistUntilRevoked);
         if (!token.isEmpty())
@@ -352,52 +467,87 @@ void PortalScreenCapture::started(const QVariantMap &results)
     if (!newToken.isEmpty())
         saveToken(newToken);
     streams = readStreams(results);
-    const int index = matchStream(streams, wantedGeometry);
-    if (index < 0) {
-        // A restored monitor that is not the chosen screen asks for a new selection.
-        setUpFailed(QStringLiteral("the shared monitor is not the chosen screen (%1,%2 %3x%4)")
-                        .arg(wantedGeometry.x()).arg(wantedGeometry.y())
-                        .arg(wantedGeometry.width()).arg(wantedGeometry.height()),
-                    true);
-        return;
+    // Every screen wanted needs a monitor of its own among those shared.
+    const QVector<QRect> all = wanted();
+    QVector<int> chosen;
+    for (const QRect &g : all) {
+        const int index = matchStream(streams, g);
+        if (index < 0 || chosen.contains(index)) {
+            // A restored monitor that is not the chosen screen asks for a new selection.
+            setUpFailed(QStringLiteral("the shared monitor is not the chosen screen (%1,%2 %3x%4)")
+                            .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()),
+                        true);
+            return;
+        }
+        chosen << index;
     }
-    streamNode = streams[index].node;
-    streamGeometry = wantedGeometry;
-    openRemote();
+    sessionScreens = all;
+    keepOnly(all);
+    step = Step::OpenRemote;
+    for (int i = 0; i < all.size(); ++i) {
+        Screen &screen = screenFor(all[i]);
+        screen.node = streams[chosen[i]].node;
+        openRemote(screen);
+    }
 }
 
-void PortalScreenCapture::openRemote()
+// Each stream on a PipeWire connection of its own: the portal hands out one
+// per call, each showing the session's monitors.
+void PortalScreenCapture::openRemote(Screen &screen)
 {
-    step = Step::OpenRemote;
+    screen.opening = true;
     QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, ScreenCastInterface,
                                                        QStringLiteral("OpenPipeWireRemote"));
     call.setArguments({QVariant::fromValue(QDBusObjectPath(sessionPath)), QVariantMap()});
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     const QString session = sessionPath;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, session](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        if (step != Step::OpenRemote || session != sessionPath)
-            return;
-        QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
-        if (reply.isError() || !reply.value().isValid()) {
-            setUpFailed(QStringLiteral("OpenPipeWireRemote: ") + reply.error().message());
-            return;
-        }
-        const int fd = ::dup(reply.value().fileDescriptor());
-        if (fd < 0) {
-            setUpFailed(QStringLiteral("no PipeWire connection"));
-            return;
-        }
-        readStream(fd, streamNode);
-    });
+    const QRect geometry = screen.geometry;
+    const quint32 node = screen.node;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, session, geometry, node](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                Screen *screen = screenAt(geometry);
+                if ((step != Step::OpenRemote && step != Step::Streaming) || session != sessionPath || !screen
+                    || !screen->opening || screen->node != node)
+                    return;
+                QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+                if (reply.isError() || !reply.value().isValid()) {
+                    setUpFailed(QStringLiteral("OpenPipeWireRemote: ") + reply.error().message());
+                    return;
+                }
+                const int fd = ::dup(reply.value().fileDescriptor());
+                if (fd < 0) {
+                    setUpFailed(QStringLiteral("no PipeWire connection"));
+                    return;
+                }
+                readStream(*screen, fd);
+            });
 }
 
-void PortalScreenCapture::readStream(int fd, quint32 node)
+void PortalScreenCapture::readStream(Screen &screen, int fd)
 {
-    stream = new PipeWireStream(fd, node, this);
-    connect(stream, &PipeWireStream::frameArrived, this, &PortalScreenCapture::onFrameArrived);
-    connect(stream, &PipeWireStream::frameLeaving, this, &PortalScreenCapture::onFrameLeaving);
+    screen.opening = false;
+    PipeWireStream *stream = screen.stream = new PipeWireStream(fd, screen.node, this);
+    const auto of = [this, stream]() -> Screen * {
+        for (const auto &s : screens) {
+            if (s->stream == stream)
+                return s.get();
+        }
+        return nullptr;
+    };
+    connect(stream, &PipeWireStream::frameArrived, this, [of] {
+        if (Screen *s = of())
+            ++s->frameCount;
+    });
+    connect(stream, &PipeWireStream::frameLeaving, this, [this, of] {
+        if (Screen *s = of())
+            FrameCopy::copyAll(liveFrame(s), s->saved);
+    });
     connect(stream, &PipeWireStream::streamEnded, this, &PortalScreenCapture::onStreamEnded);
+    for (const auto &s : screens) {
+        if (s->opening)
+            return;
+    }
     step = Step::Streaming;
     retries = 0;
 }
@@ -406,25 +556,32 @@ void PortalScreenCapture::useStream(int fd, quint32 node, const QRect &geometry)
 {
     retryTimer.stop();
     closeSession();
-    dropStream();
-    saved = QImage();
+    Screen &screen = screenFor(geometry);
+    if (screen.stream) {
+        screen.stream->disconnect(this);
+        screen.stream->deleteLater();
+        screen.stream = nullptr;
+    }
+    screen.saved = QImage();
+    screen.node = node;
+    screen.opening = false;
     wantedGeometry = geometry;
-    streamGeometry = geometry;
-    streamNode = node;
-    readStream(fd, node);
+    if (!sessionScreens.contains(geometry))
+        sessionScreens.append(geometry);
+    readStream(screen, fd);
 }
 
 void PortalScreenCapture::setUpFailed(const QString &reason, bool refusedWithToken)
 {
     closeSession();
-    dropStream();
+    dropStreams();
     if (refusedWithToken && tokenTried) {
         // The portal would not restore what the token names: choose anew.
         saveToken(QString());
         startSetUp();
         return;
     }
-    if (!saved.isNull() && retries < MaxRetries) {
+    if (anySaved() && retries < MaxRetries) {
         // The stream ran before: the lights keep the last picture meanwhile.
         step = Step::Retrying;
         retryTimer.start(1000 << retries);
@@ -448,7 +605,7 @@ void PortalScreenCapture::onStreamEnded(const QString &reason)
         return;
     qDebug() << "Screen capture: the screen cast ended, setting it up again:" << reason;
     closeSession();
-    dropStream();
+    dropStreams();
     step = Step::Retrying;
     retryTimer.start(FirstRetryMs);
 }
@@ -463,19 +620,9 @@ void PortalScreenCapture::releaseWhenIdle()
     // The next grab starts afresh; a picture this old would only mislead it.
     retryTimer.stop();
     closeSession();
-    dropStream();
-    saved = QImage();
+    dropStreams();
+    screens.clear();
     step = Step::Idle;
-}
-
-void PortalScreenCapture::onFrameArrived()
-{
-    ++frameCount;
-}
-
-void PortalScreenCapture::onFrameLeaving()
-{
-    FrameCopy::copyAll(liveFrame(), saved);
 }
 
 void PortalScreenCapture::closeSession()
@@ -494,18 +641,21 @@ void PortalScreenCapture::closeSession()
     sessionPath.clear();
 }
 
-void PortalScreenCapture::dropStream()
+void PortalScreenCapture::dropStreams()
 {
-    if (stream == nullptr)
-        return;
-    // Its buffers go with it: keep the last picture.
-    const FrameCopy::Frame last = stream->frame();
-    if (!last.isNull())
-        FrameCopy::copyAll(last, saved);
-    // Not deleted here: this may run while the stream reports its end.
-    stream->disconnect(this);
-    stream->deleteLater();
-    stream = nullptr;
+    for (const auto &screen : screens) {
+        screen->opening = false;
+        if (screen->stream == nullptr)
+            continue;
+        // Its buffers go with it: keep the last picture.
+        const FrameCopy::Frame last = screen->stream->frame();
+        if (!last.isNull())
+            FrameCopy::copyAll(last, screen->saved);
+        // Not deleted here: this may run while the stream reports its end.
+        screen->stream->disconnect(this);
+        screen->stream->deleteLater();
+        screen->stream = nullptr;
+    }
 }
 
 void PortalScreenCapture::saveToken(const QString &newToken)

@@ -3,11 +3,17 @@
 // and most other desktops.
 //
 // Set-up runs in the background, step by step over the session bus, started
-// by the first grab: a session, the choice of one monitor (cursor hidden, kept
-// by the portal: its restore token is saved in "settings.ini", so the desktop
-// asks the user only once), the start, and a PipeWire connection on which the
-// monitor's stream is read (capture/pipewirestream.h). Until the first picture
-// comes, grabs give none and status() says Waiting.
+// by the first grab: a session, the choice of the monitors (cursor hidden,
+// kept by the portal: its restore token is saved in "settings.ini", so the
+// desktop asks the user only once), the start, and a PipeWire connection per
+// monitor on which its stream is read (capture/pipewirestream.h). The
+// monitors asked for are the screens setScreens() named and the one grabbed
+// (without setScreens(), the one grabbed alone): with several the desktop's
+// dialog lets the user choose several, and one session carries a stream per
+// monitor. A grab of a screen the session shares already opens its stream;
+// one of a screen it does not share sets the session up again for all.
+// Until a screen's first picture comes, its grabs give none and status()
+// says Waiting.
 //
 // The compositor sends a picture only when the screen changed; grabs between
 // two pictures read the last one again, so the lights keep their pace on a
@@ -38,6 +44,9 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 class QDBusPendingCallWatcher;
 class PipeWireStream;
 
@@ -60,7 +69,12 @@ public:
     // came without one or one was lost on the way, and for a stream's first
     // picture.
     ScreenChanges changes(int screenNumber, const QRect &geometry) override;
+    // Of the screen grabbed last.
     Status status() const override;
+    // The screens (their geometries) the next grabs will ask for: one
+    // session is set up for all of them, so that the desktop asks once. A
+    // running session that lacks one of them is set up again.
+    void setScreens(const QVector<QRect> &geometries) override;
     const char *name() const override { return "portal"; }
 
     // A monitor the portal shares, as it describes it.
@@ -77,36 +91,58 @@ public:
     static int matchStream(const QVector<Stream> &streams, const QRect &geometry);
 
     // Reads node `node` on the PipeWire connection `fd` (taken) as the stream
-    // of the screen at `geometry`, as if the portal had handed it out. A seam
-    // for tests: they cannot have a compositor send the frames they need, so
-    // they bring a stream of their own.
+    // of the screen at `geometry`, as if the portal had handed it out, in
+    // place of the one that screen had; the other screens' streams stay. A
+    // seam for tests: they cannot have a compositor send the frames they
+    // need, so they bring streams of their own.
     void useStream(int fd, quint32 node, const QRect &geometry);
 
 private slots:
     void onResponse(uint code, const QVariantMap &results);
     void onSessionClosed();
     void onStreamEnded(const QString &reason);
-    void onFrameArrived();
-    void onFrameLeaving();
     void releaseWhenIdle();
 
 private:
     enum class Step { Idle, CreateSession, SelectSources, Start, OpenRemote, Streaming, Retrying, Failed };
 
+    // One screen's stream and what was read from it.
+    struct Screen
+    {
+        QRect geometry;
+        quint32 node = 0;
+        PipeWireStream *stream = nullptr;
+        bool opening = false;          // its PipeWire connection is being asked for
+        quint64 frameCount = 0;        // pictures received so far
+        quint64 changesFrame = ~quint64(0);  // frameCount at the last changes()
+        QImage picture;                // zones' rectangles of the live frame, for grabRects
+        quint64 pictureFrame = 0;      // the frame `picture` was filled from
+        QVector<QRect> pictureRects;   // ... and which rectangles
+        QImage saved;                  // the last whole picture once its stream is gone
+        QImage scratch;                // a frame of another size than the screen, before scaling
+    };
+
     bool prepare(const QRect &geometry);
-    FrameCopy::Frame liveFrame() const;
-    bool deliverSaved(const QRect &geometry, QImage &out);
-    void scaleInto(const FrameCopy::Frame &frame, const QRect &geometry, QImage &out);
+    Screen *screenAt(const QRect &geometry) const;
+    Screen &screenFor(const QRect &geometry);
+    // The monitors the next set-up asks for.
+    QVector<QRect> wanted() const;
+    FrameCopy::Frame liveFrame(const Screen *screen) const;
+    bool deliverSaved(Screen &screen, QImage &out);
+    void scaleInto(Screen &screen, const FrameCopy::Frame &frame, QImage &out);
+    bool anySaved() const;
+    // Drops the screens other than `keep`, their pictures with them.
+    void keepOnly(const QVector<QRect> &keep);
 
     void startSetUp();
     void request(const QString &method, const QList<QVariant> &arguments, QVariantMap options);
     void onCallFinished(QDBusPendingCallWatcher *watcher);
     void started(const QVariantMap &results);
-    void openRemote();
-    void readStream(int fd, quint32 node);
+    void openRemote(Screen &screen);
+    void readStream(Screen &screen, int fd);
     void setUpFailed(const QString &reason, bool refusedWithToken = false);
     void closeSession();
-    void dropStream();
+    void dropStreams();
     void saveToken(const QString &token);
 
     QDBusConnection bus;
@@ -125,18 +161,10 @@ private:
     QString sessionPath;
 
     QRect wantedGeometry;          // the screen the last grab asked for
-    QRect streamGeometry;          // the screen the running stream shows
-    QVector<Stream> streams;
-    quint32 streamNode = 0;
-    PipeWireStream *stream = nullptr;
-
-    quint64 frameCount = 0;        // pictures received so far
-    quint64 changesFrame = ~quint64(0);  // frameCount at the last changes()
-    QImage picture;                // zones' rectangles of the live frame, for grabRects
-    quint64 pictureFrame = 0;      // the frame `picture` was filled from
-    QVector<QRect> pictureRects;   // ... and which rectangles
-    QImage saved;                  // the last whole picture once its stream is gone
-    QImage scratch;                // a frame of another size than the screen, before scaling
+    QVector<QRect> toldScreens;    // what setScreens() said; empty: not told
+    QVector<QRect> sessionScreens; // the screens the session was set up for
+    QVector<Stream> streams;       // the monitors the session shares
+    std::vector<std::unique_ptr<Screen>> screens;
 };
 
 #endif

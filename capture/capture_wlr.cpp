@@ -156,8 +156,7 @@ void WlrScreenCapture::onGlobalRemove(void *data, wl_registry *, std::uint32_t n
     for (auto it = self->outputs.begin(); it != self->outputs.end(); ++it) {
         if ((*it)->globalName != name)
             continue;
-        if (self->current.output == it->get())
-            self->dropBatch(self->current);
+        self->forgetOutput(it->get());
         if (wl_output_get_version((*it)->proxy) >= 3)
             wl_output_release((*it)->proxy);
         else
@@ -294,9 +293,9 @@ void WlrScreenCapture::disconnect()
 {
     delete notifier;
     notifier = nullptr;
-    dropBatch(current);
-    releaseBuffers();
-    releasePool();
+    for (auto &o : outputs)
+        forgetOutput(o.get());
+    batches.clear();
     for (auto &o : outputs) {
         if (wl_output_get_version(o->proxy) >= 3)
             wl_output_release(o->proxy);
@@ -352,7 +351,7 @@ void WlrScreenCapture::readEvents()
         notifier->setEnabled(false);
         return;
     }
-    advance(current);
+    advanceAll();
 }
 
 bool WlrScreenCapture::dispatchUntil(const std::function<bool()> &done, int timeoutMs)
@@ -363,7 +362,7 @@ bool WlrScreenCapture::dispatchUntil(const std::function<bool()> &done, int time
     for (;;) {
         if (wl_display_dispatch_pending(display) < 0)
             return false;
-        advance(current);
+        advanceAll();
         if (done())
             return true;
         if (wl_display_prepare_read(display) != 0)
@@ -411,6 +410,36 @@ WlrScreenCapture::Output *WlrScreenCapture::outputFor(int screenNumber, const QR
 
 // --- batches of frames -----------------------------------------------------
 
+WlrScreenCapture::Batch &WlrScreenCapture::batchOf(Output *output)
+{
+    for (auto &b : batches) {
+        if (b->output == output)
+            return *b;
+    }
+    batches.push_back(std::make_unique<Batch>());
+    batches.back()->output = output;
+    return *batches.back();
+}
+
+void WlrScreenCapture::advanceAll()
+{
+    for (auto &b : batches)
+        advance(*b);
+}
+
+void WlrScreenCapture::forgetOutput(Output *output)
+{
+    for (auto it = batches.begin(); it != batches.end(); ++it) {
+        if ((*it)->output != output)
+            continue;
+        dropBatch(**it);
+        releaseBuffers((*it)->pool);
+        releasePool((*it)->pool);
+        batches.erase(it);
+        return;
+    }
+}
+
 void WlrScreenCapture::startBatch(Batch &batch, Output *output, const QSize &screenSize,
                                   bool whole, const QVector<QRect> &rects)
 {
@@ -455,6 +484,7 @@ void WlrScreenCapture::advance(Batch &batch)
         if (!f->described && !f->failed)
             return;
     }
+    Pool &pool = batch.pool;
     std::vector<PooledBuffer> layout;
     // Without the window, the pool starts with a picture of the screen: a
     // region across the whole width, whose rows the compositor lays out as
@@ -485,29 +515,29 @@ void WlrScreenCapture::advance(Batch &batch)
         layout.push_back({f->offset, f->width, f->height, f->stride, f->format, nullptr});
     }
     // The buffers of the last batch serve again while the layout is the same.
-    bool same = layout.size() == buffers.size();
+    bool same = layout.size() == pool.buffers.size();
     for (std::size_t i = 0; same && i < layout.size(); ++i) {
-        const PooledBuffer &a = layout[i], &b = buffers[i];
+        const PooledBuffer &a = layout[i], &b = pool.buffers[i];
         same = a.offset == b.offset && a.width == b.width && a.height == b.height
             && a.stride == b.stride && a.format == b.format;
     }
     if (!same) {
-        releaseBuffers();
-        if (!ensurePool(bytes)) {
+        releaseBuffers(pool);
+        if (!ensurePool(pool, bytes)) {
             for (Frame *f : qAsConst(batch.frames))
                 f->failed = true;
             return;
         }
         for (PooledBuffer &b : layout)
-            b.buffer = wl_shm_pool_create_buffer(pool, int(b.offset), b.width, b.height, b.stride,
+            b.buffer = wl_shm_pool_create_buffer(pool.proxy, int(b.offset), b.width, b.height, b.stride,
                                                  b.format);
-        buffers = std::move(layout);
+        pool.buffers = std::move(layout);
     }
     std::size_t i = 0;
     for (Frame *f : qAsConst(batch.frames)) {
         if (f->failed)
             continue;
-        f->buffer = buffers[i++].buffer;
+        f->buffer = pool.buffers[i++].buffer;
         zwlr_screencopy_frame_v1_copy(f->proxy, f->buffer);
     }
     wl_display_flush(display);
@@ -544,47 +574,47 @@ void WlrScreenCapture::dropBatch(Batch &batch)
     batch.active = false;
 }
 
-void WlrScreenCapture::releaseBuffers()
+void WlrScreenCapture::releaseBuffers(Pool &pool)
 {
-    for (PooledBuffer &b : buffers) {
+    for (PooledBuffer &b : pool.buffers) {
         if (b.buffer)
             wl_buffer_destroy(b.buffer);
     }
-    buffers.clear();
+    pool.buffers.clear();
 }
 
-void WlrScreenCapture::releasePool()
+void WlrScreenCapture::releasePool(Pool &pool)
 {
-    if (pool)
-        wl_shm_pool_destroy(pool);
-    pool = nullptr;
-    if (poolMapping)
-        releaseMapping(poolMapping);
-    poolMapping = nullptr;
-    poolData = nullptr;
-    if (poolFd >= 0)
-        close(poolFd);
-    poolFd = -1;
-    poolBytes = 0;
+    if (pool.proxy)
+        wl_shm_pool_destroy(pool.proxy);
+    pool.proxy = nullptr;
+    if (pool.mapping)
+        releaseMapping(pool.mapping);
+    pool.mapping = nullptr;
+    pool.data = nullptr;
+    if (pool.fd >= 0)
+        close(pool.fd);
+    pool.fd = -1;
+    pool.bytes = 0;
 }
 
-bool WlrScreenCapture::ensurePool(std::size_t bytes)
+bool WlrScreenCapture::ensurePool(Pool &pool, std::size_t bytes)
 {
-    if (pool && poolBytes >= bytes)
+    if (pool.proxy && pool.bytes >= bytes)
         return true;
-    releasePool();
+    releasePool(pool);
     if (bytes == 0 || bytes > std::size_t(std::numeric_limits<std::int32_t>::max()))
         return false;
-    poolFd = memfd_create("lumivex-screencopy", MFD_CLOEXEC);
-    if (poolFd < 0 || ftruncate(poolFd, off_t(bytes)) != 0)
+    pool.fd = memfd_create("lumivex-screencopy", MFD_CLOEXEC);
+    if (pool.fd < 0 || ftruncate(pool.fd, off_t(bytes)) != 0)
         return false;
-    void *data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, poolFd, 0);
+    void *data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, pool.fd, 0);
     if (data == MAP_FAILED)
         return false;
-    poolData = static_cast<unsigned char *>(data);
-    poolBytes = bytes;
-    poolMapping = new PoolMapping{poolData, bytes, {1}};
-    pool = wl_shm_create_pool(shm, poolFd, std::int32_t(bytes));
+    pool.data = static_cast<unsigned char *>(data);
+    pool.bytes = bytes;
+    pool.mapping = new PoolMapping{pool.data, bytes, {1}};
+    pool.proxy = wl_shm_create_pool(shm, pool.fd, std::int32_t(bytes));
     return true;
 }
 
@@ -594,6 +624,8 @@ bool WlrScreenCapture::assemble(const Batch &batch, QImage &out) const
 {
     const QSize size = batch.screenSize;
     const int screenStride = size.width() * 4;
+    unsigned char *const poolData = batch.pool.data;
+    void *const poolMapping = batch.pool.mapping;
     if (batch.whole) {
         // The caller may paint on this picture: it is its own.
         if (out.size() != size || out.format() != QImage::Format_RGB32)
@@ -674,12 +706,12 @@ bool WlrScreenCapture::grab(int screenNumber, const QRect &geometry, bool whole,
 
     Output *output = ensureConnected() ? outputFor(screenNumber, geometry) : nullptr;
     if (!output || geometry.isEmpty()) {
-        dropBatch(current);
         out = QImage();
         return false;
     }
+    Batch &current = batchOf(output);
     if (current.active) {
-        const bool same = current.output == output && current.screenSize == geometry.size()
+        const bool same = current.screenSize == geometry.size()
             && current.whole == whole && (whole || current.rects == rects)
             && current.asked.elapsed() <= PrefetchLifetimeMs;
         if (same)

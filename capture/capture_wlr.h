@@ -114,7 +114,26 @@ private:
         wl_buffer *buffer = nullptr;
     };
 
-    // All frames asked for together, and what they were asked for.
+    // One shared-memory pool holds every frame's buffer of a batch.
+    struct PooledBuffer {
+        std::size_t offset;
+        int width, height, stride;
+        std::uint32_t format;
+        wl_buffer *buffer;
+    };
+    struct Pool {
+        int fd = -1;
+        unsigned char *data = nullptr;
+        void *mapping = nullptr; // data's mapping, shared with the pictures on it
+        std::size_t bytes = 0;
+        wl_shm_pool *proxy = nullptr;
+        std::vector<PooledBuffer> buffers; // the last batch's layout, reused while it fits
+    };
+
+    // All frames asked for together, and what they were asked for. Each
+    // output copied from has one of its own, with its own pool: the copies
+    // of several screens asked for in advance wait side by side, and the
+    // picture handed out for one screen stays good while another is copied.
     struct Batch {
         QVector<Frame *> frames;
         Output *output = nullptr;
@@ -123,6 +142,7 @@ private:
         QVector<QRect> rects;
         QElapsedTimer asked;
         bool active = false;
+        Pool pool;
     };
 
     WlrScreenCapture() = default;
@@ -133,17 +153,23 @@ private:
     void readEvents();
     bool dispatchUntil(const std::function<bool()> &done, int timeoutMs);
     Output *outputFor(int screenNumber, const QRect &geometry);
+    // The batch of `output`, made on first use.
+    Batch &batchOf(Output *output);
+    // Every batch a step further (the events read may have described frames).
+    void advanceAll();
+    // Drops the batch of `output` and frees its pool.
+    void forgetOutput(Output *output);
     void startBatch(Batch &batch, Output *output, const QSize &screenSize, bool whole,
                     const QVector<QRect> &rects);
     void advance(Batch &batch);
     bool finishBatch(Batch &batch);
     void dropBatch(Batch &batch);
-    bool ensurePool(std::size_t bytes);
-    void releasePool();
+    bool ensurePool(Pool &pool, std::size_t bytes);
+    void releasePool(Pool &pool);
     bool grab(int screenNumber, const QRect &geometry, bool whole, const QVector<QRect> &rects,
               QImage &out);
     bool assemble(const Batch &batch, QImage &out) const;
-    void releaseBuffers();
+    void releaseBuffers(Pool &pool);
 
     // wl_registry / wl_output / frame listeners
     static void onGlobal(void *data, wl_registry *registry, std::uint32_t name,
@@ -180,21 +206,9 @@ private:
     QSocketNotifier *notifier = nullptr;
     QElapsedTimer lastConnectTry;
 
-    // One shared-memory pool holds every frame's buffer of a batch.
-    int poolFd = -1;
-    unsigned char *poolData = nullptr;
-    void *poolMapping = nullptr; // poolData's mapping, shared with the pictures on it
-    std::size_t poolBytes = 0;
-    wl_shm_pool *pool = nullptr;
-    struct PooledBuffer {
-        std::size_t offset;
-        int width, height, stride;
-        std::uint32_t format;
-        wl_buffer *buffer;
-    };
-    std::vector<PooledBuffer> buffers; // the last batch's layout, reused while it fits
-
-    Batch current;             // being waited for by a grab, or asked for in advance
+    // One per output copied from: being waited for by a grab, or asked for
+    // in advance.
+    std::vector<std::unique_ptr<Batch>> batches;
     bool prefetchOn = true;
     QElapsedTimer sinceLastGrab;
     int lastFrames = 0;

@@ -1,5 +1,7 @@
 #include "engine/lightstates.h"
 
+#include "settings/settings.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -38,6 +40,21 @@ State stateOf(bool enabled, bool failed, bool lit)
     if (failed)
         return State::Error;
     return lit ? State::On : State::Off;
+}
+
+QVector<Light> listOf(const QVector<const LightSettings *> &lights, const std::function<Fate(int number)> &fateOf)
+{
+    QVector<Light> list;
+    for (const LightSettings *l : lights) {
+        const Fate fate = fateOf ? fateOf(l->number) : Fate();
+        Light entry;
+        entry.name = l->name.isEmpty() ? LightSettings::defaultName(l->number) : l->name;
+        entry.state = stateOf(l->enabled, fate.failed, fate.lit);
+        if (entry.state == State::Error)
+            entry.reason = fate.reason;
+        list << entry;
+    }
+    return list;
 }
 
 bool anyOn(const QVector<Light> &lights)

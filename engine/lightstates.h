@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+struct LightSettings;
+
 namespace LightStates {
 
 enum class State { Off, On, Error, Disabled };
@@ -30,6 +34,19 @@ bool parseState(const QString &text, State &out);
 // disabled whatever else holds; a failed one is in error while the lights
 // are switched on; a lit one is on.
 State stateOf(bool enabled, bool failed, bool lit);
+
+// What the engine knows of one light now.
+struct Fate
+{
+    bool lit = false;     // its frames go out
+    bool failed = false;  // its output or its screen failed
+    QString reason;       // why, a window text
+};
+
+// The list the bus and the tray tell: each of `lights` (light 1 first) by
+// its name ("Light N" for none) with the state of its fate, `fateOf(number)`.
+// A light's reason is kept only while it is in error.
+QVector<Light> listOf(const QVector<const LightSettings *> &lights, const std::function<Fate(int number)> &fateOf);
 
 bool anyOn(const QVector<Light> &lights);
 bool anyError(const QVector<Light> &lights);

@@ -20,7 +20,15 @@ const LightSettings *Settings::light(int number) const
 
 LightSettings *Settings::light(int number)
 {
-    return const_cast<LightSettings *>(static_cast<const Settings *>(this)->light(number));
+    if (number == 1)
+        return this;
+    // Through the list's own non-const access: a list shared with a copy of
+    // the value is copied first, so a change reaches this value alone.
+    for (LightSettings &l : lights) {
+        if (l.number == number)
+            return &l;
+    }
+    return nullptr;
 }
 
 QVector<const LightSettings *> Settings::allLights() const

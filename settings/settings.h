@@ -8,8 +8,10 @@
 #ifndef LUMIVEX_SETTINGS_H
 #define LUMIVEX_SETTINGS_H
 
-#include "settings/screenselection.h"
 #include "settings/lighttuning.h"
+#include "settings/profile.h"
+#include "settings/profilerules.h"
+#include "settings/screenselection.h"
 
 #include <QString>
 #include <QVector>
@@ -135,6 +137,14 @@ struct Settings : LightSettings
 
     // Lights 2 … 8 in the order of their numbers; numbers may leave gaps.
     QVector<LightSettings> lights;
+
+    // The named sets of the shared values above (mode, sliders, threshold,
+    // smoothing, black bars, delay) and of each light's gamma. The values in
+    // effect are the current profile's: switching copies a profile's values
+    // into this value (settings/profiles.h).
+    ProfileList profiles;
+    // Which application in front brings which profile.
+    ProfileRules profileRules;
 
     // Light `number` (1 for this value's own part); null for none.
     const LightSettings *light(int number) const;

@@ -2,6 +2,7 @@
 
 #include "common/debugline.h"
 #include "settings/choices.h"
+#include "settings/profiles.h"
 #include "settings/settingscheck.h"
 #include "settings/settingstable.h"
 
@@ -161,6 +162,126 @@ LightSettings readLight(QSettings &file, int number, bool absentAsFirstStart, Ad
 }
 
 
+// A profile's values from where `file` stands (its group); a key the group
+// lacks has the value of `absent` (the Default profile's).
+ProfileValues readProfileValues(QSettings &file, const ProfileValues &absent, Adjustments *adjusted)
+{
+    const QSettings &f = file;
+    ProfileValues v;
+    v.workMode = readInt(f, WorkMode, absent.workMode, adjusted);
+    v.brightness = readInt(f, Brightness, absent.brightness, adjusted);
+    v.saturation = readInt(f, Saturation, absent.saturation, adjusted);
+    v.red = readInt(f, Red, absent.red, adjusted);
+    v.green = readInt(f, Green, absent.green, adjusted);
+    v.blue = readInt(f, Blue, absent.blue, adjusted);
+    v.threshold = readInt(f, Threshold, absent.threshold, adjusted);
+    v.smoothing = readInt(f, Smoothing, absent.smoothing, adjusted);
+    v.blackBars = f.contains(keyName(BlackBars)) ? readBool(f, BlackBars, adjusted) : absent.blackBars;
+    v.delay = readInt(f, Delay, absent.delay, adjusted);
+    for (int n = 1; n <= ProfileValues::Lights; ++n) {
+        if (n > 1)
+            file.beginGroup(lightGroup(n));
+        const std::size_t i = std::size_t(n - 1);
+        v.gamma[i] = f.contains(keyName(Gamma)) ? readDouble(f, Gamma, 0.5, 3.0, 2, adjusted) : absent.gamma[i];
+        if (n > 1)
+            file.endGroup();
+    }
+    return v;
+}
+
+// Light `number`'s gamma in a profile's group: Gamma for light 1, LightN/Gamma for the others.
+void writeProfileGamma(QSettings &file, int number, double gamma)
+{
+    if (number > 1)
+        file.beginGroup(lightGroup(number));
+    write(file, Gamma, gamma);
+    if (number > 1)
+        file.endGroup();
+}
+
+// Every key of a profile's group but its Name. The gamma of a light number
+// no light has is written once it says something.
+void writeProfileValues(QSettings &file, const ProfileValues &v, const Settings &s)
+{
+    write(file, WorkMode, v.workMode);
+    write(file, Brightness, v.brightness);
+    write(file, Saturation, v.saturation);
+    write(file, Red, v.red);
+    write(file, Green, v.green);
+    write(file, Blue, v.blue);
+    write(file, Threshold, v.threshold);
+    write(file, Smoothing, v.smoothing);
+    write(file, BlackBars, v.blackBars);
+    write(file, Delay, v.delay);
+    for (int n = 1; n <= ProfileValues::Lights; ++n) {
+        const double gamma = v.gamma[std::size_t(n - 1)];
+        const QString key = n == 1 ? keyName(Gamma) : lightGroup(n) + QLatin1Char('/') + keyName(Gamma);
+        if (n == 1 || s.light(n) || gamma != 1.0 || file.contains(key))
+            writeProfileGamma(file, n, gamma);
+    }
+}
+
+// The [Profile_<n>] groups: each with a Name not taken by one before it
+// (Default's included) is a profile; the others are told once and left as
+// they are.
+void readProfiles(QSettings &file, Settings &s, Adjustments *adjusted)
+{
+    const ProfileValues defaults = s.profiles.list.first().values;
+    QVector<int> numbers;
+    const QStringList groups = file.childGroups();
+    for (const QString &group : groups) {
+        const int n = profileOfGroup(group);
+        if (n > 0) {
+            numbers << n;
+        } else if (n < 0) {
+            DebugLine()
+                .lit(QStringLiteral("Settings group"))
+                .str(group)
+                .lit(QStringLiteral("ignored: profiles 2 to 32 have groups"))
+                .debug();
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : numbers) {
+        file.beginGroup(profileGroup(n));
+        const QString name = file.contains(keyName(Name)) ? readText(file, Name).trimmed() : QString();
+        if (name.isEmpty()) {
+            DebugLine().lit(QStringLiteral("Settings group")).str(profileGroup(n))
+                .lit(QStringLiteral("ignored: it has no Name")).debug();
+            s.profiles.groupsTaken << n;
+        } else if (Profiles::find(s, name) >= 0) {
+            DebugLine().lit(QStringLiteral("Settings group")).str(profileGroup(n))
+                .lit(QStringLiteral("ignored: the name")).str(name).lit(QStringLiteral("is taken")).debug();
+            s.profiles.groupsTaken << n;
+        } else {
+            s.profiles.list.append({name, n, readProfileValues(file, defaults, adjusted)});
+        }
+        file.endGroup();
+    }
+
+    if (file.contains(keyName(ProfileKey))) {
+        const QString wanted = readText(file, ProfileKey).trimmed();
+        const int at = Profiles::find(s, wanted);
+        if (at < 0)
+            noteAdjusted(adjusted, file, keyName(ProfileKey), Adjustment::Used::Value, Profiles::current(s));
+        else
+            Profiles::switchTo(s, wanted);
+    }
+
+    if (file.contains(keyName(ProfileRulesKey))) {
+        QStringList bad;
+        s.profileRules = ProfileRules::parse(readText(file, ProfileRulesKey), &bad);
+        QVector<ProfileRule> dropped;
+        s.profileRules.keepNaming(Profiles::names(s), &dropped);
+        for (const ProfileRule &rule : dropped)
+            bad << rule.application + QLatin1Char('=') + rule.profile;
+        if (adjusted) {
+            for (const QString &pair : bad)
+                adjusted->append({keyName(ProfileRulesKey), pair, Adjustment::Used::None, QString()});
+        }
+    }
+}
+
 } // namespace
 
 LightSettings SettingsStore::firstStartLight(int number)
@@ -201,10 +322,6 @@ Settings SettingsStore::load()
     Adjustments *const adjusted = &adjustedOnLoad;
     s.workMode = readInt(*settings, WorkMode, adjusted);
     s.startMode = readInt(*settings, StartMode, adjusted);
-    // A fixed start mode (or none at all) overrides the stored mode; "Last
-    // mode" keeps it.
-    if (s.startMode <= Choices::LastFixedStartMode)
-        s.workMode = s.startMode;
 
     s.brightness = readInt(*settings, Brightness, adjusted);
     s.saturation = readInt(*settings, Saturation, adjusted);
@@ -273,6 +390,15 @@ Settings SettingsStore::load()
             settings->sync();
         }
     }
+    // The top-level values are the Default profile's; the current one's
+    // take their place.
+    s.profiles.list.first().values = Profiles::valuesOf(s);
+    readProfiles(*settings, s, adjusted);
+
+    // A fixed start mode (or none at all) overrides the stored mode of the
+    // current profile; "Last mode" keeps it.
+    if (s.startMode <= Choices::LastFixedStartMode)
+        s.workMode = s.startMode;
 
     // A file that cannot be read leaves the defaults. The user hears of it
     // once the tray icon is up, and the first save goes through a fresh
@@ -392,6 +518,7 @@ void SettingsStore::writeLightPart(const LightSettings &l, int parts)
 void SettingsStore::saveColours(const Settings &s, int light)
 {
     DebugLine().lit(QStringLiteral(" save color settings")).debug();
+    const bool inProfile = enterProfile(s);
     write(*settings, WorkMode, s.workMode);
     write(*settings, Brightness, s.brightness);
     write(*settings, Saturation, s.saturation);
@@ -400,8 +527,13 @@ void SettingsStore::saveColours(const Settings &s, int light)
     write(*settings, Blue, s.blue);
     write(*settings, Threshold, s.threshold);
     write(*settings, Smoothing, s.smoothing);
-    if (const LightSettings *l = s.light(light))
-        writeLightPart(*l, GammaPart);
+    if (const LightSettings *l = s.light(light)) {
+        if (inProfile)
+            writeProfileGamma(*settings, l->number, l->gamma);
+        else
+            writeLightPart(*l, GammaPart);
+    }
+    leaveProfile(inProfile);
     store();
 }
 
@@ -412,7 +544,9 @@ void SettingsStore::saveAdvanced(const Settings &s, int light)
     DebugLine().lit(QStringLiteral(" save settings")).debug();
     write(*settings, OnLumivex, s.onLumivex);
     write(*settings, StartMode, s.startMode);
+    const bool inProfile = enterProfile(s);
     write(*settings, Delay, s.delay);
+    leaveProfile(inProfile);
     write(*settings, Hotkey, s.hotkey);
     write(*settings, HotkeyMode, s.hotkeyMode);
     write(*settings, DarkWhenOff, s.darkWhenOff);
@@ -441,7 +575,9 @@ void SettingsStore::saveZones(const Settings &s, int light)
     write(*settings, ViewZoneOnPreview, s.viewZoneOnPreview);
     write(*settings, ViewGridOnPreview, s.viewGridOnPreview);
     write(*settings, StepGrid, s.stepGrid);
+    const bool inProfile = enterProfile(s);
     write(*settings, BlackBars, s.blackBars);
+    leaveProfile(inProfile);
     if (const LightSettings *l = s.light(light))
         writeLightPart(*l, ZonePart);
     store();
@@ -463,5 +599,60 @@ void SettingsStore::removeLight(int light)
         return;
     DebugLine().lit(QStringLiteral(" remove light")).num(light).debug();
     settings->remove(lightGroup(light));
+    store();
+}
+
+bool SettingsStore::enterProfile(const Settings &s)
+{
+    const Profile *p = s.profiles.list.size() > s.profiles.current && s.profiles.current >= 0
+        ? &s.profiles.list.at(s.profiles.current) : nullptr;
+    if (!p || p->isDefault())
+        return false;
+    settings->beginGroup(profileGroup(p->group));
+    return true;
+}
+
+void SettingsStore::leaveProfile(bool entered)
+{
+    if (entered)
+        settings->endGroup();
+}
+
+void SettingsStore::saveProfiles(const Settings &s)
+{
+    DebugLine().lit(QStringLiteral(" save profiles")).debug();
+    const QString current = Profiles::current(s);
+    if (current != entry(ProfileKey).fallback.toString() || settings->contains(keyName(ProfileKey)))
+        write(*settings, ProfileKey, current);
+    // The groups of profiles removed; the groups that hold none stay.
+    const QStringList groups = settings->childGroups();
+    for (const QString &group : groups) {
+        const int n = profileOfGroup(group);
+        if (n <= 0 || s.profiles.groupsTaken.contains(n))
+            continue;
+        bool kept = false;
+        for (const Profile &p : s.profiles.list)
+            kept = kept || p.group == n;
+        if (!kept)
+            settings->remove(group);
+    }
+    for (int i = 0; i < s.profiles.list.size(); ++i) {
+        const Profile &p = s.profiles.list.at(i);
+        if (p.isDefault())
+            continue;
+        settings->beginGroup(profileGroup(p.group));
+        write(*settings, Name, p.name);
+        writeProfileValues(*settings, i == s.profiles.current ? Profiles::valuesOf(s) : p.values, s);
+        settings->endGroup();
+    }
+    store();
+}
+
+void SettingsStore::saveProfileRules(const Settings &s)
+{
+    DebugLine().lit(QStringLiteral(" save profile rules")).debug();
+    const QString text = s.profileRules.format();
+    if (!text.isEmpty() || settings->contains(keyName(ProfileRulesKey)))
+        write(*settings, ProfileRulesKey, text);
     store();
 }

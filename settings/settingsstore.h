@@ -42,6 +42,15 @@ public:
     void saveColours(const Settings &s, int light = 1);   // the colour sliders, the mode, the light's gamma
     void saveAdvanced(const Settings &s, int light = 1);  // its screen, channels and output
     void saveZones(const Settings &s, int light = 1);     // its zones and LEDs
+    // The shared values of those saves go to the current profile: the
+    // top-level keys for "Default", its [Profile_<n>] group for another.
+    //
+    // The profiles: the current one's name (Profile), the group of each
+    // profile other than "Default" with every key, and none of a profile
+    // removed. Groups that hold no profile stay as they are.
+    void saveProfiles(const Settings &s);
+    // The rules that bring a profile with the application in front.
+    void saveProfileRules(const Settings &s);
     // Every key of one light (a light just added).
     void saveLight(const Settings &s, int light);
     // Light `light` (2 … 8) leaves the file; light 1 cannot.
@@ -60,6 +69,9 @@ signals:
 private:
     enum Part { AdvancedPart = 1, ZonePart = 2, GammaPart = 4 };
     void writeLightPart(const LightSettings &l, int parts);
+    // Into the current profile's group, unless it is "Default"; whether it went.
+    bool enterProfile(const Settings &s);
+    void leaveProfile(bool entered);
     void store();
     void tell(bool reading, int problem);
 

@@ -88,6 +88,8 @@ const Entry entries[KeyCount] = {
     {"MqttDiscovery", QMetaType::Bool, true},
     {"MqttPasswordFile", QMetaType::QString, QString()},
     {"MqttId", QMetaType::QString, QString()},
+    {"Profile", QMetaType::QString, QStringLiteral("Default")},
+    {"ProfileRules", QMetaType::QString, QString()},
 };
 
 const int ZoneGeometryFallback = 0;
@@ -167,6 +169,8 @@ bool isFirstStart(const QSettings &settings)
         bool known = false;
         for (Key k : storedUnasked)
             known = known || key == keyName(k);
+        // The profiles' sliders are stored as they change too.
+        known = known || key == keyName(ProfileKey) || key.startsWith(QLatin1String("Profile_"));
         if (!known)
             return false;
     }
@@ -319,6 +323,22 @@ int lightOfGroup(const QString &group)
     bool ok = false;
     const int n = m.captured(1).toInt(&ok);
     return ok && n >= 2 && n <= 8 && group == lightGroup(n) ? n : -1;
+}
+
+QString profileGroup(int number)
+{
+    return QStringLiteral("Profile_%1").arg(number);
+}
+
+int profileOfGroup(const QString &group)
+{
+    static const QRegularExpression profileN(QStringLiteral("^Profile_([0-9]+)$"));
+    const QRegularExpressionMatch m = profileN.match(group);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const int n = m.captured(1).toInt(&ok);
+    return ok && n >= 2 && n <= 32 && group == profileGroup(n) ? n : -1;
 }
 
 void write(QSettings &settings, Key key, const QVariant &value)

@@ -104,6 +104,12 @@ enum Key {
     MqttDiscovery,
     MqttPasswordFile,
     MqttId,
+    // The current profile's name ("Default": the top-level keys) and the
+    // rules that bring a profile with the application in front
+    // (settings/profile.h, settings/profilerules.h). Written only once they
+    // say something.
+    ProfileKey,
+    ProfileRulesKey,
     KeyCount
 };
 
@@ -188,6 +194,13 @@ QString lightGroup(int number);
 // a group that names no light ("Other", "Lights"); -1 for one that names a
 // light there is none of ("Light1", "Light0", "Light9", "Light02").
 int lightOfGroup(const QString &group);
+
+// The group of profile `number` (2 … 32): "Profile_2" …
+QString profileGroup(int number);
+// The profile number of a group's name: 2 … 32 for "Profile_2" …
+// "Profile_32"; 0 for a group that names no profile; -1 for one that names
+// a profile there is no group for ("Profile_1", "Profile_33", "Profile_02").
+int profileOfGroup(const QString &group);
 
 // The key's text in the file as the user wrote it (a value the toolkit split
 // at its commas joined again); empty for an absent key.

@@ -2,12 +2,16 @@
 
 #include "outputs/outputfactory.h"
 #include "settings/choices.h"
+#include "engine/lightchecks.h"
 #include "settings/settings.h"
 #include "session/autostart.h"
+#include "zones/screenspan.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
@@ -33,8 +37,16 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
 
     screenComboBox = new QComboBox;
     screenComboBox->setObjectName(QStringLiteral("screenComboBox"));
-    for (const QString &screen : Choices::screens())
-        screenComboBox->addItem(QIcon(QStringLiteral(":/images/tv.png")), screen);
+    // Where the desktop hands out the screen (GNOME, KDE Plasma), its dialog
+    // asks once which monitors may be watched.
+    screenComboBox->setToolTip(
+        tr("On GNOME and KDE Plasma the desktop asks once which monitors Lumivex may watch: "
+           "select every monitor your lights follow in its dialog."));
+    showScreens();
+    // Monitors come and go while the program runs: the list follows them.
+    // Queued: a screen going is still in the toolkit's list while it says so.
+    for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved})
+        connect(qApp, signal, this, [this] { showScreens(); }, Qt::QueuedConnection);
 
     auto *screenLabel = new QLabel(tr("Screen"));
     auto *delayLabel = new QLabel(tr("Refresh lumivex delay"));
@@ -64,10 +76,11 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     connect(onWithStartCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.onLumivex = on; });
     connect(startModeComboBox, &QComboBox::currentIndexChanged, this,
             [&settings](int index) { settings.startMode = index; });
-    connect(screenComboBox, &QComboBox::currentIndexChanged, this,
-            [&settings](int index) { settings.screen = index; });
+    connect(screenComboBox, &QComboBox::currentIndexChanged, this, [this](int index) { chooseScreen(index); });
+    // Picking the item shown already also names its screens.
+    connect(screenComboBox, &QComboBox::activated, this, [this](int index) { chooseScreen(index); });
     connect(delaySpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.delay = v; });
-    connect(channelsSpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.channels = v; });
+    connect(channelsSpinBox, &QSpinBox::valueChanged, this, [this](int v) { shown().channels = v; });
     connect(hotkeyLineEdit, &QLineEdit::textChanged, this, [&settings](const QString &t) { settings.hotkey = t; });
     connect(hotkeyModeLineEdit, &QLineEdit::textChanged, this,
             [&settings](const QString &t) { settings.hotkeyMode = t; });
@@ -174,21 +187,21 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     // Another output starts on its own default port (kept as 0 in the
     // settings, "the output's default") until the user types one.
     connect(outputComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        this->settings.output = index;
+        shown().output = index;
         if (!showingPort)
-            this->settings.outputPort = 0;
+            shown().outputPort = 0;
         showOutputFields(index);
     });
     connect(outputPortSpinBox, &QSpinBox::valueChanged, this, [this](int v) {
         if (!showingPort)
-            this->settings.outputPort = v;
+            shown().outputPort = v;
     });
     connect(outputHostLineEdit, &QLineEdit::textChanged, this,
-            [&settings](const QString &t) { settings.outputHost = t.trimmed(); });
-    connect(wledTimeoutSpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.wledTimeout = v; });
-    connect(e131UniverseSpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.e131Universe = v; });
+            [this](const QString &t) { shown().outputHost = t.trimmed(); });
+    connect(wledTimeoutSpinBox, &QSpinBox::valueChanged, this, [this](int v) { shown().wledTimeout = v; });
+    connect(e131UniverseSpinBox, &QSpinBox::valueChanged, this, [this](int v) { shown().e131Universe = v; });
     connect(colorOrderComboBox, &QComboBox::currentIndexChanged, this,
-            [&settings](int index) { settings.colorOrder = index; });
+            [this](int index) { shown().colorOrder = index; });
     connect(darkWhenOffCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.darkWhenOff = on; });
     connect(darkWhenLockedCheckBox, &QCheckBox::toggled, this,
             [&settings](bool on) { settings.darkWhenLocked = on; });
@@ -309,34 +322,83 @@ void AdvancedPanel::showOutputFields(int output)
     if (network) {
         const bool wasShowing = showingPort;
         showingPort = true;
-        outputPortSpinBox->setValue(settings.outputPort > 0 ? settings.outputPort : defaultPort(output));
+        const int port = shown().outputPort;
+        outputPortSpinBox->setValue(port > 0 ? port : defaultPort(output));
         showingPort = wasShowing;
     }
+}
+
+LightSettings &AdvancedPanel::shown()
+{
+    LightSettings *l = settings.light(shownLight);
+    return l ? *l : settings;
+}
+
+void AdvancedPanel::showScreens()
+{
+    screenChoices = ScreenChoices::choices(ScreenSpan::desktopScreens());
+    showingScreen = true;
+    screenComboBox->clear();
+    for (const ScreenChoices::Choice &choice : screenChoices)
+        screenComboBox->addItem(QIcon(QStringLiteral(":/images/tv.png")), choice.label);
+    // The item of the screens the light follows now, its names winning
+    // over its numbers; none for screens that are not all there.
+    const LightSettings &l = shown();
+    const ScreenSpan::Span span = LightChecks::spanOf(l, ScreenSpan::desktopScreens());
+    int current = -1;
+    for (int i = 0; i < screenChoices.size() && current < 0 && span.ok(); ++i) {
+        const ScreenChoices::Choice &c = screenChoices.at(i);
+        if (l.screen < 0 && l.screens.all ? c.all : (!c.all && c.numbers == span.indices))
+            current = i;
+    }
+    screenComboBox->setCurrentIndex(current);
+    showingScreen = false;
+}
+
+void AdvancedPanel::chooseScreen(int index)
+{
+    if (showingScreen || index < 0 || index >= screenChoices.size())
+        return;
+    const ScreenChoices::Choice &c = screenChoices.at(index);
+    LightSettings &l = shown();
+    if (c.all) {
+        l.screen = -1;
+        l.screens = ScreenSelection::every();
+        l.screenName.clear();
+        return;
+    }
+    // A single screen is also the window's own screen number.
+    l.screen = c.numbers.size() == 1 ? c.numbers.first() : -1;
+    l.screens.all = false;
+    l.screens.numbers = c.numbers;
+    l.screenName = ScreenSpan::joinNames(c.names);
 }
 
 void AdvancedPanel::show(const Settings &s)
 {
     const Settings loaded = s;
+    const LightSettings *chosen = loaded.light(shownLight);
+    const LightSettings &l = chosen ? *chosen : loaded;
     startModeComboBox->setCurrentIndex(loaded.startMode);
     onWithStartCheckBox->setChecked(loaded.onLumivex);
     delaySpinBox->setValue(loaded.delay);
-    channelsSpinBox->setValue(loaded.channels);
+    channelsSpinBox->setValue(l.channels);
     hotkeyLineEdit->setText(loaded.hotkey);
     hotkeyModeLineEdit->setText(loaded.hotkeyMode);
-    screenComboBox->setCurrentIndex(loaded.screen);
+    showScreens();
 
-    outputHostLineEdit->setText(loaded.outputHost);
-    wledTimeoutSpinBox->setValue(loaded.wledTimeout);
-    e131UniverseSpinBox->setValue(loaded.e131Universe);
-    colorOrderComboBox->setCurrentIndex(loaded.colorOrder);
+    outputHostLineEdit->setText(l.outputHost);
+    wledTimeoutSpinBox->setValue(l.wledTimeout);
+    e131UniverseSpinBox->setValue(l.e131Universe);
+    colorOrderComboBox->setCurrentIndex(l.colorOrder);
     darkWhenOffCheckBox->setChecked(loaded.darkWhenOff);
     darkWhenLockedCheckBox->setChecked(loaded.darkWhenLocked);
     reconnectCheckBox->setChecked(loaded.reconnect);
     // The output last: its port field shows the loaded port, or the output's
     // default for none.
     showingPort = true;
-    settings.outputPort = loaded.outputPort;
-    outputComboBox->setCurrentIndex(loaded.output);
+    shown().outputPort = l.outputPort;
+    outputComboBox->setCurrentIndex(l.output);
     showingPort = false;
     showOutputFields(outputComboBox->currentIndex());
 }

@@ -7,8 +7,11 @@
 #ifndef LUMIVEX_ADVANCEDPANEL_H
 #define LUMIVEX_ADVANCEDPANEL_H
 
+#include "zones/screenchoices.h"
+
 #include <QCoreApplication>
 #include <QObject>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+struct LightSettings;
 struct Settings;
 
 namespace Autostart {
@@ -32,7 +36,15 @@ public:
 
     QGroupBox *groupBox() const { return box; }
     QGroupBox *outputGroupBox() const { return outputBox; }
+    // The shared settings, and those of the light shown.
     void show(const Settings &s);
+    // Which light the screen, the channels and the output show and change
+    // (1 … 8); show() then shows it.
+    void setLight(int number) { shownLight = number; }
+    int light() const { return shownLight; }
+    // The "Screen" list again from the screens there are now, the light's
+    // screens current (none when they are not among the items).
+    void showScreens();
     // The port an output listens on when the settings name none (0).
     static int defaultPort(int output);
     // The check box from the autostart entry that is there; clears the reason.
@@ -42,7 +54,7 @@ public:
 
     QCheckBox *onWithStartCheckBox = nullptr;
     QComboBox *startModeComboBox = nullptr;
-    QComboBox *screenComboBox = nullptr;
+    QComboBox *screenComboBox = nullptr;  // the items of ScreenChoices::choices()
     QSpinBox *delaySpinBox = nullptr;
     QSpinBox *channelsSpinBox = nullptr;
     QLabel *rateLabel = nullptr;
@@ -74,6 +86,10 @@ private:
     void setStartAtLogin(bool on);
     void showRateNote();
 
+    // The light shown (light 1 should it be gone).
+    LightSettings &shown();
+    // The item of the "Screen" list chosen: its numbers and names into the light.
+    void chooseScreen(int index);
     // Shows the fields the chosen output needs and hides the others.
     void showOutputFields(int output);
 
@@ -87,6 +103,9 @@ private:
     QLabel *secondsLabel = nullptr;
     QLabel *universeLabel = nullptr;
     bool showingPort = false;  // the port field is being set to what the settings mean
+    int shownLight = 1;
+    QVector<ScreenChoices::Choice> screenChoices;  // the "Screen" list's items, in its order
+    bool showingScreen = false;  // the list is being set to what the settings mean
 };
 
 #endif

@@ -155,10 +155,11 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     // recalculation of the rectangles ("Apply", another screen).
     connect(zoneModel, &QStandardItemModel::dataChanged, this,
             [this, &settings](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                LightSettings &l = shown(settings);
                 for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
                     for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
                         if (r >= 0 && r < Settings::ZoneCount && c >= 0 && c < Settings::ZoneColumns)
-                            settings.zones[std::size_t(r)][std::size_t(c)] = zoneValue(r, c);
+                            l.zones[std::size_t(r)][std::size_t(c)] = zoneValue(r, c);
                     }
                 }
             });
@@ -167,27 +168,40 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     connect(gridStepSpinBox, &QSpinBox::valueChanged, this, [&settings](int v) { settings.stepGrid = v; });
 }
 
+LightSettings &AreaPanel::shown(Settings &s) const
+{
+    LightSettings *l = s.light(shownLight);
+    return l ? *l : s;
+}
+
+const LightSettings &AreaPanel::shown(const Settings &s) const
+{
+    const LightSettings *l = s.light(shownLight);
+    return l ? *l : s;
+}
+
 void AreaPanel::show(const Settings &s)
 {
-    (s.ledEdges ? edgeLayoutRadioButton : zoneLayoutRadioButton)->setChecked(true);
-    ledsTopSpinBox->setValue(s.ledsTop);
-    ledsRightSpinBox->setValue(s.ledsRight);
-    ledsBottomSpinBox->setValue(s.ledsBottom);
-    ledsLeftSpinBox->setValue(s.ledsLeft);
-    ledBottomGapSpinBox->setValue(s.ledBottomGap);
-    ledStartComboBox->setCurrentIndex(s.ledStart);
-    ledDirectionComboBox->setCurrentIndex(s.ledDirection);
-    ledDepthSpinBox->setValue(s.ledDepth);
+    // A copy: the fields below write into the value as they are set.
+    const LightSettings l = shown(s);
+    (l.ledEdges ? edgeLayoutRadioButton : zoneLayoutRadioButton)->setChecked(true);
+    ledsTopSpinBox->setValue(l.ledsTop);
+    ledsRightSpinBox->setValue(l.ledsRight);
+    ledsBottomSpinBox->setValue(l.ledsBottom);
+    ledsLeftSpinBox->setValue(l.ledsLeft);
+    ledBottomGapSpinBox->setValue(l.ledBottomGap);
+    ledStartComboBox->setCurrentIndex(l.ledStart);
+    ledDirectionComboBox->setCurrentIndex(l.ledDirection);
+    ledDepthSpinBox->setValue(l.ledDepth);
     blackBarsCheckBox->setChecked(s.blackBars);
     areaMessageLabel->clear();
     viewZoneCheckBox->setChecked(s.viewZoneOnPreview);
     viewGridCheckBox->setChecked(s.viewGridOnPreview);
     gridStepSpinBox->setValue(s.stepGrid);
     // Zone cells take any integer; the editor's limits apply only to editing.
-    const Settings loaded = s;
     for (int r = 0; r < Settings::ZoneCount; ++r) {
         for (int c = 0; c < Settings::ZoneColumns; ++c)
-            zoneModel->setData(zoneModel->index(r, c), loaded.zones[std::size_t(r)][std::size_t(c)], Qt::EditRole);
+            zoneModel->setData(zoneModel->index(r, c), l.zones[std::size_t(r)][std::size_t(c)], Qt::EditRole);
     }
 }
 
@@ -220,15 +234,16 @@ bool AreaPanel::takeInto(Settings &s)
         areaMessageLabel->setText(noLedsText());
         return false;
     }
-    s.ledEdges = edges;
-    s.ledsTop = ledsTopSpinBox->value();
-    s.ledsRight = ledsRightSpinBox->value();
-    s.ledsBottom = ledsBottomSpinBox->value();
-    s.ledsLeft = ledsLeftSpinBox->value();
-    s.ledBottomGap = ledBottomGapSpinBox->value();
-    s.ledStart = qMax(0, ledStartComboBox->currentIndex());
-    s.ledDirection = qMax(0, ledDirectionComboBox->currentIndex());
-    s.ledDepth = ledDepthSpinBox->value();
+    LightSettings &l = shown(s);
+    l.ledEdges = edges;
+    l.ledsTop = ledsTopSpinBox->value();
+    l.ledsRight = ledsRightSpinBox->value();
+    l.ledsBottom = ledsBottomSpinBox->value();
+    l.ledsLeft = ledsLeftSpinBox->value();
+    l.ledBottomGap = ledBottomGapSpinBox->value();
+    l.ledStart = qMax(0, ledStartComboBox->currentIndex());
+    l.ledDirection = qMax(0, ledDirectionComboBox->currentIndex());
+    l.ledDepth = ledDepthSpinBox->value();
     s.blackBars = blackBarsCheckBox->isChecked();
     return true;
 }

@@ -15,6 +15,7 @@ class QSpinBox;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
+struct LightSettings;
 struct Settings;
 
 class AreaPanel : public QObject
@@ -26,10 +27,16 @@ public:
     // at once, the layout, its LEDs and the black bars on "Apply" (takeInto).
     AreaPanel(Settings &settings, QWidget *page, QObject *parent);
 
+    // The shared options, and the layout of the light shown.
     void show(const Settings &s);
+    // Which light the table and the LED fields show and change (1 … 8);
+    // show() then shows it.
+    void setLight(int number) { shownLight = number; }
+    int light() const { return shownLight; }
     // The number shown in a cell of the zone table.
     int zoneValue(int row, int column) const;
-    // "Apply": the layout, the LED fields and the black bars into `s`. A strip
+    // "Apply": the layout and the LED fields into the light shown, the black
+    // bars into `s`. A strip
     // along the edges without a single LED is refused: `s` stays as it was,
     // the tab says why, and the answer is false.
     bool takeInto(Settings &s);
@@ -64,6 +71,11 @@ public:
 private:
     void enableForLayout();
     static QString noLedsText();
+    // The light shown in `s` (light 1 should it be gone).
+    LightSettings &shown(Settings &s) const;
+    const LightSettings &shown(const Settings &s) const;
+
+    int shownLight = 1;
 };
 
 #endif

@@ -15,6 +15,9 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <functional>
+#include <utility>
+
 namespace {
 void writeLines(const QList<DebugLine> &lines)
 {
@@ -22,14 +25,14 @@ void writeLines(const QList<DebugLine> &lines)
         line.debug();
 }
 
-QComboBox *newChoice(const char *objectName, const QStringList &items, int Settings::*setting,
-                     Settings &settings, QObject *context)
+QComboBox *newChoice(const char *objectName, const QStringList &items, int LightSettings::*setting,
+                     std::function<LightSettings &()> light, QObject *context)
 {
     auto *combo = new QComboBox;
     combo->setObjectName(QLatin1String(objectName));
     combo->addItems(items);
     QObject::connect(combo, &QComboBox::currentIndexChanged, context,
-                     [&settings, setting](int index) { settings.*setting = index; });
+                     [light, setting](int index) { light().*setting = index; });
     return combo;
 }
 } // namespace
@@ -45,12 +48,14 @@ HardwarePanel::HardwarePanel(Settings &settings, QObject *parent)
     // Whatever makes a port current (the user, settings loading) chooses it;
     // the port lists themselves only follow that choice.
     connect(portComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        this->settings.currentPort = index >= 0 ? portComboBox->itemText(index) : QString();
+        shown().currentPort = index >= 0 ? portComboBox->itemText(index) : QString();
         if (portListUpdating)
             return;
         chosenPort = index >= 0 ? portComboBox->itemText(index) : QString();
-        this->settings.comPort = chosenPort;
-        offering = false;
+        shown().comPort = chosenPort;
+        // The port a first start offers is light 1's.
+        if (shownLight == 1)
+            offering = false;
     });
 
     deviceEnumerator = new SerialDeviceEnumerator(this);
@@ -62,22 +67,23 @@ HardwarePanel::HardwarePanel(Settings &settings, QObject *parent)
     auto *stopBitsLabel = new QLabel(tr("Stop Bits"));
     auto *parityLabel = new QLabel(tr("Parity"));
 
-    baudRateComboBox = newChoice("baudRateComboBox", Choices::baudRates(), &Settings::baudRate, settings, this);
-    dataBitsComboBox = newChoice("dataBitsComboBox", Choices::dataBits(), &Settings::dataBits, settings, this);
-    stopBitsComboBox = newChoice("stopBitsComboBox", Choices::stopBits(), &Settings::stopBits, settings, this);
-    parityComboBox = newChoice("parityComboBox", Choices::parities(), &Settings::parity, settings, this);
+    const auto light = [this]() -> LightSettings & { return shown(); };
+    baudRateComboBox = newChoice("baudRateComboBox", Choices::baudRates(), &LightSettings::baudRate, light, this);
+    dataBitsComboBox = newChoice("dataBitsComboBox", Choices::dataBits(), &LightSettings::dataBits, light, this);
+    stopBitsComboBox = newChoice("stopBitsComboBox", Choices::stopBits(), &LightSettings::stopBits, light, this);
+    parityComboBox = newChoice("parityComboBox", Choices::parities(), &LightSettings::parity, light, this);
 
     auto *flowLabel = new QLabel(tr("Flow Control"));
     auto *rtsLabel = new QLabel(tr("RTS"));
     auto *dtrLabel = new QLabel(tr("DTR"));
     flowControlComboBox =
-        newChoice("flowControlComboBox", Choices::flowControls(), &Settings::flowControl, settings, this);
+        newChoice("flowControlComboBox", Choices::flowControls(), &LightSettings::flowControl, light, this);
     rtsCheckBox = new QCheckBox;
     rtsCheckBox->setObjectName(QStringLiteral("rtsCheckBox"));
-    connect(rtsCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.rts = on; });
+    connect(rtsCheckBox, &QCheckBox::toggled, this, [this](bool on) { shown().rts = on; });
     dtrCheckBox = new QCheckBox;
     dtrCheckBox->setObjectName(QStringLiteral("dtrCheckBox"));
-    connect(dtrCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.dtr = on; });
+    connect(dtrCheckBox, &QCheckBox::toggled, this, [this](bool on) { shown().dtr = on; });
 
     auto *grid = new QGridLayout;
     grid->addWidget(portLabel, 0, 0);
@@ -104,12 +110,34 @@ HardwarePanel::HardwarePanel(Settings &settings, QObject *parent)
     box->setLayout(grid);
 }
 
-void HardwarePanel::show(Settings &s)
+LightSettings &HardwarePanel::shown()
+{
+    LightSettings *l = settings.light(shownLight);
+    return l ? *l : settings;
+}
+
+void HardwarePanel::show(LightSettings &s)
 {
     // A file that names no port (no key, or an empty one, saved while no port
-    // was listed) keeps the port a first start offers.
+    // was listed) keeps the port a first start offers; another light has
+    // none until one is chosen for it.
     const QString stored = s.comPort;
-    s.comPort = offering ? offeredPort : chosenPort;
+    if (s.number > 1 && stored.isEmpty()) {
+        chosenPort.clear();
+        portComboBox->setCurrentIndex(-1);
+        s.comPort.clear();
+        s.currentPort.clear();
+    }
+    if (s.number == 1 && offering) {
+        // Back on light 1 while its port is still offered: the offer shows.
+        portListUpdating = true;
+        portComboBox->setCurrentIndex(
+            offeredPort.isEmpty() ? -1 : portComboBox->findText(offeredPort, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        portListUpdating = false;
+        s.comPort = offeredPort;
+    } else {
+        s.comPort = chosenPort;
+    }
     s.currentPort = portComboBox->currentText();
     if (!stored.isEmpty()) {
         portComboBox->setCurrentIndex(portComboBox->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -119,7 +147,8 @@ void HardwarePanel::show(Settings &s)
             chosenPort = stored;
             s.comPort = stored;
         }
-        offering = false;
+        if (s.number == 1)
+            offering = false;
     }
     const int baudRate = s.baudRate, dataBits = s.dataBits, stopBits = s.stopBits, parity = s.parity,
               flow = s.flowControl;
@@ -136,7 +165,12 @@ void HardwarePanel::show(Settings &s)
 
 void HardwarePanel::showLineNote()
 {
-    const int frames = LineRate::slowLineFrames(settings);
+    // The shown light's line and layout at the shared refresh delay.
+    Settings line;
+    const LightSettings *l = std::as_const(settings).light(shownLight);
+    static_cast<LightSettings &>(line) = l ? *l : settings;
+    line.delay = settings.delay;
+    const int frames = LineRate::slowLineFrames(line);
     QString note;
     if (frames == 0)
         note = tr("This line carries less than one frame per second; frames that do not fit are dropped.");
@@ -214,22 +248,34 @@ void HardwarePanel::slotPrintAllDevices(QStringList list)
         // with a port in it offers that.
         offeredPort = PortChoice::follow(offeredPort, list, PortChoice::consoleNames());
         settings.comPort = offeredPort;
-        if (!offeredPort.isEmpty())
+        if (shownLight == 1 && !offeredPort.isEmpty())
             current = portComboBox->findText(offeredPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    } else if (!chosenPort.isEmpty()) {
-        current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
+    if ((!offering || shownLight != 1) && !chosenPort.isEmpty())
+        current = portComboBox->findText(chosenPort, Qt::MatchExactly | Qt::MatchCaseSensitive);
     portComboBox->setCurrentIndex(current);
+    // The lights not shown: their port is in use while it is listed.
+    QVector<int> others;
+    for (const LightSettings *l : settings.allLights()) {
+        if (l->number != shownLight)
+            others << l->number;
+    }
+    for (int number : others) {
+        LightSettings *other = settings.light(number);
+        const bool listed = portComboBox->findText(other->comPort, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+        other->currentPort = listed && !other->comPort.isEmpty() ? other->comPort : QString();
+    }
     portListUpdating = false;
-    followOtherLights();
 }
 
-// The other lights' ports are current while the lists offer them, as light
-// 1's is while its combo shows it: switching on opens those, and a light
+// The lights not shown have their port current while the last list offered
+// it, from the settings' loading on: switching on opens those, and a light
 // waiting for its port opens it again when it is offered.
 void HardwarePanel::followOtherLights()
 {
     for (LightSettings &l : settings.lights) {
+        if (l.number == shownLight)
+            continue;
         const QString port = l.comPort.startsWith(QLatin1String("/dev/")) ? l.comPort.mid(5) : l.comPort;
         l.currentPort = !port.isEmpty() && portsListed.contains(port) ? port : QString();
     }

@@ -13,6 +13,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class SerialDeviceEnumerator;
+struct LightSettings;
 struct Settings;
 
 class HardwarePanel : public QObject
@@ -28,10 +29,15 @@ public:
     // After loading: the stored port becomes the chosen one (current when it
     // is listed); with a file naming none the port offered goes on following
     // the lists (device/portchoice.h).
-    void show(Settings &s);
+    void show(LightSettings &s);
     // The lights came on: the port offered, if it is the one in use, becomes
     // the chosen one, which a port that goes and comes back keeps.
     void keepOfferedPort();
+    // Which light the port and the line show and change (1 … 8); show()
+    // with that light then shows it. A light other than light 1 that names
+    // no port has none chosen: the port a first start offers is light 1's.
+    void setLight(int number) { shownLight = number; }
+    int light() const { return shownLight; }
 
     // The note on a line too slow for the frames at the refresh rate, from
     // what the settings hold now (line, output, LEDs, delay).
@@ -51,8 +57,13 @@ public:
     QLabel *lineNoteLabel = nullptr;  // empty and hidden while the line keeps up
 
 private:
+    // The lights not shown: their port is in use while it is listed.
     void followOtherLights();
+    // The light shown (light 1 should it be gone).
+    LightSettings &shown();
+
     Settings &settings;
+    int shownLight = 1;
     QGroupBox *box = nullptr;
     QLabel *portLabel = nullptr;
     SerialDeviceEnumerator *deviceEnumerator = nullptr;

@@ -10,6 +10,7 @@
 #include "views/areapanel.h"
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
+#include "views/lightchooser.h"
 #include "views/mainpanel.h"
 #include "views/messageline.h"
 #include "views/mqttbox.h"
@@ -102,8 +103,16 @@ Window::Window()
     tabWidget->addTab(mainPage, tr("Main"));
     tabWidget->addTab(areaPage, tr("Area"));
     tabWidget->addTab(advancedPage, tr("Advanced"));
+    // The light the Area and Advanced tabs show, at their top beside the tab
+    // bar, where it moves none of their controls; the Main tab's colours are
+    // every light's.
+    chooser = new LightChooser;
+    tabWidget->setCornerWidget(chooser, Qt::TopRightCorner);
     auto *windowLayout = new QVBoxLayout;
     windowLayout->addWidget(tabWidget);
+    chooser->setVisible(false);
+    connect(tabWidget, &QTabWidget::currentChanged, this,
+            [this](int tab) { chooser->setVisible(tabWidget->widget(tab) != tabWidget->widget(0)); });
     setLayout(windowLayout);
 
     tray->setIcon(1);
@@ -138,6 +147,7 @@ Window::Window()
     });
     showOutputControls();
     showLayoutControls();
+    chooser->show(settings, shownLight);
     engine->zoneRecalc();
 
     registerHotKeys();
@@ -168,6 +178,10 @@ Window::Window()
         connect(line, &QComboBox::currentIndexChanged, this, [this] { fitToFields(); });
     connect(advanced->delaySpinBox, &QSpinBox::valueChanged, this, [this] { fitToFields(); });
     connect(advanced->channelsSpinBox, &QSpinBox::valueChanged, this, [this] { fitToFields(); });
+    connect(chooser, &LightChooser::chosen, this, &Window::showLight);
+    connect(chooser, &LightChooser::addClicked, this, &Window::addLight);
+    connect(chooser, &LightChooser::removeClicked, this, &Window::removeLight);
+    connect(chooser, &LightChooser::renamed, this, &Window::renameLight);
     connect(tray->trayIcon, &QSystemTrayIcon::activated, tray, &Tray::iconActivated);
     connect(store, &SettingsStore::problem, tray, &Tray::tellSettingsProblem);
 
@@ -254,7 +268,7 @@ void Window::saveColorSettings()
 
 void Window::saveSettings()
 {
-    store->saveAdvanced(settings);
+    store->saveAdvanced(settings, shownLight);
     // Another output, port, host or line takes over now, not at the next switching-on.
     engine->applyOutput();
     applyMessageLabel->setText(AreaPanel::appliedText());
@@ -281,6 +295,60 @@ void Window::showMqttStatus(const QString &line)
     tray->setStatusLine(line);
 }
 
+void Window::showLight(int number)
+{
+    // The non-const look-up gives the value a list of lights of its own,
+    // so the references the panels take below stay good.
+    if (!settings.light(number))
+        number = 1;
+    shownLight = number;
+    area->setLight(number);
+    advanced->setLight(number);
+    hardware->setLight(number);
+    area->show(settings);
+    advanced->show(settings);
+    hardware->show(*settings.light(number));
+    showOutputControls();
+    chooser->show(settings, number);
+    // The preview shows the light the tabs show.
+    engine->setPreviewLight(number);
+    for (const auto &chosen : lightChosen)
+        chosen(number);
+}
+
+// A light comes with the values of a first start and goes to the file at
+// once, so that it is there after a restart even before its first "Apply".
+void Window::addLight()
+{
+    const int number = settings.freeLightNumber();
+    if (number == 0)
+        return;
+    settings.putLight(SettingsStore::firstStartLight(number));
+    store->saveLight(settings, number);
+    showLight(number);
+    tellLightsEdited();
+}
+
+void Window::removeLight(int number)
+{
+    if (number < 2 || !settings.light(number))
+        return;
+    settings.removeLight(number);
+    store->removeLight(number);
+    showLight(1);
+    tellLightsEdited();
+}
+
+// Takes effect at once, as every control does; "Apply" stores it.
+void Window::renameLight(int number, const QString &name)
+{
+    LightSettings *l = settings.light(number);
+    if (!l)
+        return;
+    l->name = name.isEmpty() ? LightSettings::defaultName(number) : name;
+    tellLightsEdited();
+}
+
 void Window::setSmoothing(int ms)
 {
     // The slider stores and tells, as a step made with the keyboard does.
@@ -302,7 +370,7 @@ void Window::zoneSaveSettings()
     const bool bars = settings.blackBars;
     if (!area->takeInto(settings))
         return;
-    store->saveZones(settings);
+    store->saveZones(settings, shownLight);
     if (settings.blackBars != bars)
         tell();
     engine->zoneRecalc();

@@ -24,6 +24,7 @@ class AdvancedPanel;
 class AreaPanel;
 class ColorsPanel;
 class HardwarePanel;
+class LightChooser;
 class LightEngine;
 class MainPanel;
 class MqttBox;
@@ -73,6 +74,16 @@ public:
     // Told when the Advanced tab was applied, once its settings are stored.
     void onAdvancedApplied(std::function<void()> applied) { advancedApplied.push_back(std::move(applied)); }
 
+    // The light the Area tab and the output part of the Advanced tab show
+    // (1 … 8); each listener given to onLightChosen() hears of every change,
+    // for the preview to follow.
+    int chosenLight() const { return shownLight; }
+    void onLightChosen(std::function<void(int number)> chosen) { lightChosen.push_back(std::move(chosen)); }
+    // Every light as the settings have it now, light 1 first; each listener
+    // given to onLightsEdited() hears of a light added, removed or renamed.
+    QVector<const LightSettings *> lights() const { return settings.allLights(); }
+    void onLightsEdited(std::function<void()> edited) { lightsEdited.push_back(std::move(edited)); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -95,6 +106,11 @@ private:
     // The Main tab's swatch, in the Backlight mode, opens a colour dialog.
     void connectSwatchDialog();
     void showModeControls(int mode);
+    // The tabs show light `number` (light 1 should there be none).
+    void showLight(int number);
+    void addLight();
+    void removeLight(int number);
+    void renameLight(int number, const QString &name);
 
     void tell() const
     {
@@ -103,6 +119,13 @@ private:
     }
     std::vector<std::function<void()>> tuningChanged;
     std::vector<std::function<void()>> advancedApplied;
+    std::vector<std::function<void(int)>> lightChosen;
+    std::vector<std::function<void()>> lightsEdited;
+    void tellLightsEdited() const
+    {
+        for (const auto &edited : lightsEdited)
+            edited();
+    }
 
     // The live settings: the controls show and change them, the engine reads them.
     Settings settings;
@@ -122,6 +145,8 @@ private:
     Tray *tray = nullptr;
     QSize userSize;    // the window's size before fields made it grow
     QSize fittedSize;  // the size fitToFields() gave it last
+    LightChooser *chooser = nullptr;
+    int shownLight = 1;
 
     // The hot keys of a Wayland session (the X11 ones live in GlobalShortcutManager).
     PortalShortcuts *portalShortcuts = nullptr;

@@ -671,5 +671,57 @@
         <source>MQTT: not connected to %1: %2</source>
         <translation>MQTT: нет подключения к %1: %2</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Светильник</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>The light&apos;s name, as the tray and the bus tell it</source>
+        <translation>Название светильника, как его называют значок в трее и шина</translation>
+    </message>
+    <message>
+        <source>Add light</source>
+        <translation>Добавить светильник</translation>
+    </message>
+    <message>
+        <source>Remove light</source>
+        <translation>Удалить светильник</translation>
+    </message>
+    <message>
+        <source>On GNOME and KDE Plasma the desktop asks once which monitors Lumivex may watch: select every monitor your lights follow in its dialog.</source>
+        <translation>В GNOME и KDE Plasma рабочий стол один раз спрашивает, какие мониторы может видеть Lumivex: выберите в его окне все мониторы, за которыми следуют ваши светильники.</translation>
+    </message>
+    <message>
+        <source>Profile %1 (%2)</source>
+        <translation>Профиль %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Profile %1</source>
+        <translation>Профиль %1</translation>
+    </message>
+    <message>
+        <source>No desktop session tells which application is in front, so the profile rules do nothing.</source>
+        <translation>Ни один сеанс рабочего стола не сообщает, какое приложение на переднем плане, поэтому правила профилей не действуют.</translation>
+    </message>
+    <message>
+        <source>Lumivex does not read KDE Plasma&apos;s window list on Wayland yet, so the profile rules do nothing here.</source>
+        <translation>Lumivex пока не читает список окон KDE Plasma в Wayland, поэтому правила профилей здесь не действуют.</translation>
+    </message>
+    <message>
+        <source>This desktop does not tell other programs which application is in front, so the profile rules do nothing here.</source>
+        <translation>Этот рабочий стол не сообщает другим программам, какое приложение на переднем плане, поэтому правила профилей здесь не действуют.</translation>
+    </message>
+    <message>
+        <source>Lumivex does not follow the application in front on this system yet, so the profile rules do nothing.</source>
+        <translation>Lumivex пока не следит за приложением на переднем плане в этой системе, поэтому правила профилей не действуют.</translation>
+    </message>
+    <message>
+        <source>The desktop stopped telling which application is in front, so the profile rules do nothing until Lumivex starts again.</source>
+        <translation>Рабочий стол перестал сообщать, какое приложение на переднем плане, поэтому правила профилей не действуют до следующего запуска Lumivex.</translation>
+    </message>
 </context>
 </TS>

@@ -162,7 +162,7 @@ private slots:
         const QString extracted = dir.filePath(QStringLiteral("texts.ts"));
         QStringList arguments{QStringLiteral("-silent")};
         for (const char *folder : {"app", "views", "engine", "outputs", "capture", "zones", "device", "settings",
-                                   "session", "hotkeys", "common", "homeauto"})
+                                   "session", "focus", "hotkeys", "common", "homeauto"})
             arguments << QStringLiteral(LUMIVEX_SOURCE_DIR "/") + QLatin1String(folder);
         arguments << QStringLiteral("-ts") << extracted;
         QProcess lupdate;

@@ -1,5 +1,6 @@
 // The lights' states as the bus and the tray tell them.
 #include "engine/lightstates.h"
+#include "settings/settings.h"
 
 #include <QtTest>
 
@@ -77,6 +78,54 @@ private slots:
         QCOMPARE(LightStates::failures({desk, shelf, spare, lamp}),
                  QStringLiteral("Shelf: Port ttyUSB1 does not exist.\nLamp: Screen DP-2 is not connected."));
         QCOMPARE(LightStates::failures({desk, spare}), QString());
+    }
+
+    // The list from the settings' lights and what is known of each: names
+    // in the lights' order (a light without one by its number), the state
+    // from its fate, the reason only for a light in error, and a disabled
+    // light disabled whatever its fate says.
+    void listOf()
+    {
+        Settings s;
+        s.name = QStringLiteral("Desk");
+        LightSettings shelf;
+        shelf.number = 3;
+        shelf.name = QStringLiteral("Shelf");
+        LightSettings unnamed;
+        unnamed.number = 2;
+        LightSettings spare;
+        spare.number = 5;
+        spare.name = QStringLiteral("Spare");
+        spare.enabled = false;
+        for (const LightSettings &l : {shelf, unnamed, spare})
+            QVERIFY(s.putLight(l));
+
+        const QString gone = QStringLiteral("Screen DP-2 is not connected.");
+        QVector<int> asked;
+        const auto fate = [&](int number) {
+            asked << number;
+            LightStates::Fate f;
+            f.lit = number == 1 || number == 2;
+            f.failed = number == 3 || number == 5;
+            f.reason = number == 2 ? QStringLiteral("stale") : gone;
+            return f;
+        };
+        const QVector<Light> list = LightStates::listOf(s.allLights(), fate);
+        QCOMPARE(asked, (QVector<int>{1, 2, 3, 5}));
+        const QVector<Light> wanted{
+            {QStringLiteral("Desk"), State::On, QString()},
+            {QStringLiteral("Light 2"), State::On, QString()},
+            {QStringLiteral("Shelf"), State::Error, gone},
+            {QStringLiteral("Spare"), State::Disabled, QString()},
+        };
+        QCOMPARE(list, wanted);
+        QCOMPARE(LightStates::failures(list), QStringLiteral("Shelf: ") + gone);
+
+        // Nothing known yet: every enabled light is off.
+        const QVector<Light> unknown = LightStates::listOf(s.allLights(), nullptr);
+        QCOMPARE(unknown.size(), 4);
+        QCOMPARE(unknown.at(0).state, State::Off);
+        QCOMPARE(unknown.at(3).state, State::Disabled);
     }
 };
 

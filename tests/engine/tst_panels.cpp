@@ -296,9 +296,11 @@ private slots:
         }
 
         QCOMPARE(at(grid, 1, 1), static_cast<QWidget *>(p.screens()));
-        QCOMPARE(p.screens()->count(), int(QGuiApplication::screens().size()));
+        // Each screen by its name and size (and, with several, every screen
+        // and the rows side by side).
+        QCOMPARE(p.screens()->count(), int(ScreenChoices::choices(ScreenSpan::desktopScreens()).size()));
         for (int i = 0; i < p.screens()->count(); ++i) {
-            QCOMPARE(p.screens()->itemText(i), QString::number(i));
+            QCOMPARE(p.screens()->itemText(i), ScreenChoices::choices(ScreenSpan::desktopScreens()).at(i).label);
             QVERIFY(!p.screens()->itemIcon(i).isNull());
         }
 

@@ -13,7 +13,7 @@ import sys
 # Lowest first. Folders on one line may not include each other.
 LAYERS = [
     ["common"],
-    ["settings", "zones", "session", "hotkeys"],
+    ["settings", "zones", "session", "focus", "hotkeys"],
     ["capture", "device"],
     ["outputs"],
     ["engine"],

@@ -13,6 +13,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <utility>
+
 namespace {
 
 QStringList debugLines;
@@ -98,6 +100,24 @@ private:
 
 private slots:
     void init() { path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files)); }
+
+    // A light changed through one value leaves a copy of it as it was,
+    // however the two came to share their list of lights.
+    void changingALightLeavesCopiesAlone()
+    {
+        Settings s;
+        LightSettings shelf;
+        shelf.number = 2;
+        shelf.name = QStringLiteral("Shelf");
+        QVERIFY(s.putLight(shelf));
+        const Settings copy = s;
+        s.light(2)->name = QStringLiteral("Lamp");
+        s.light(2)->zones[0][0] = 99;
+        QCOMPARE(copy.light(2)->name, QStringLiteral("Shelf"));
+        QCOMPARE(copy.light(2)->zones[0][0], shelf.zones[0][0]);
+        QCOMPARE(std::as_const(s).light(2)->name, QStringLiteral("Lamp"));
+        QVERIFY(s.light(1) == &s && !s.light(3));
+    }
 
     void screenKey_data()
     {

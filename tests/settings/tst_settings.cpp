@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(p.parity()->currentText(), QStringLiteral("None"));
         QCOMPARE(p.flowControl()->currentText(), QStringLiteral("None"));
         QCOMPARE(p.screen()->currentIndex(), 0);
-        QCOMPARE(p.screen()->currentText(), QStringLiteral("0"));
+        QCOMPARE(p.screen()->currentText(), ScreenChoices::screenLabel(0, ScreenSpan::desktopScreens().value(0)));
         QVERIFY(!p.dtr()->isChecked());
         QVERIFY(!p.rts()->isChecked());
         QVERIFY(p.frameBuffer());
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(p.stopBits()->currentText(), QStringLiteral("2 bits"));
         QCOMPARE(p.parity()->currentText(), QStringLiteral("Space"));
         QCOMPARE(p.flowControl()->currentText(), QStringLiteral("X-On/X-Off"));
-        QCOMPARE(p.screen()->currentText(), QStringLiteral("0"));
+        QCOMPARE(p.screen()->currentText(), ScreenChoices::screenLabel(0, ScreenSpan::desktopScreens().value(0)));
         QCOMPARE(p.colors()->smoothingSlider->value(), 700);
         QCOMPARE(p.colors()->gammaSpinBox->value(), 2.2);
         AreaPanel *a = p.area();

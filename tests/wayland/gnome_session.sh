@@ -3,11 +3,13 @@
 #
 #   gnome_session_start       private session bus, PipeWire, WirePlumber and
 #                             mutter --headless with one 1920x1080 virtual
-#                             monitor (software rendering, memfd buffers)
+#                             monitor (software rendering, memfd buffers), or
+#                             the monitors GNOME_MONITORS lists ("1920x1080 1280x1024")
 #   gnome_pipewire_start      only the session bus, PipeWire and WirePlumber
 #   gnome_portal_start [ARG]  the ScreenCast back end of the tests
-#                             (portal_screencast.py, ARG passed on) and the
-#                             real xdg-desktop-portal in front of it
+#                             (portal_screencast.py, ARG passed on; the monitors
+#                             it grants are GNOME_CONNECTORS, Meta-0 unless set)
+#                             and the real xdg-desktop-portal in front of it
 #   gnome_portal_stop         stops both
 #   gnome_show PROGRAM ARG... a client of the compositor, in the background
 #   gnome_env CMD...          runs CMD inside the session
@@ -27,8 +29,10 @@ gnome_session_start() {
     command -v mutter >/dev/null && [ -x /usr/libexec/xdg-desktop-portal ] \
         || { echo "SKIP: mutter or the portal is missing"; exit 0; }
     gnome_pipewire_start
+    local monitors=() size
+    for size in ${GNOME_MONITORS:-1920x1080}; do monitors+=(--virtual-monitor "$size"); done
     gnome_bg mutter --headless --wayland --no-x11 --wayland-display=wayland-lvx \
-        --virtual-monitor 1920x1080 >"$WORK/mutter.log" 2>&1
+        "${monitors[@]}" >"$WORK/mutter.log" 2>&1
     MUTTER_PID=$GNOME_BG_PID
     e2e_wait 30 gnome_env dbus-send --session --print-reply --dest=org.gnome.Mutter.ScreenCast \
         /org/gnome/Mutter/ScreenCast org.freedesktop.DBus.Properties.Get \
@@ -71,7 +75,8 @@ gnome_bg() {
 gnome_portal_start() {
     mkdir -p "$WORK/portals"
     cp "$GNOME_DIR/screencast.portal" "$WORK/portals/"
-    gnome_bg /usr/bin/python3 "$GNOME_DIR/portal_screencast.py" Meta-0 "$@" >"$WORK/backend.log" 2>&1
+    gnome_bg /usr/bin/python3 "$GNOME_DIR/portal_screencast.py" "${GNOME_CONNECTORS:-Meta-0}" "$@" \
+        >"$WORK/backend.log" 2>&1
     BACKEND_PID=$GNOME_BG_PID
     e2e_wait 10 grep -q ready "$WORK/backend.log" || fail "the ScreenCast back end did not start"
     gnome_bg XDG_CURRENT_DESKTOP=test XDG_DESKTOP_PORTAL_DIR="$WORK/portals" \

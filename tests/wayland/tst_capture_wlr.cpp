@@ -13,16 +13,17 @@
 
 namespace {
 
-// The first pixel inside `rect` that is not the known picture's, or "".
-QString firstWrongPixel(const QImage &image, const QRect &rect)
+// The first pixel inside `rect` that is not the known picture's (painted
+// `shift` pixels further right), or "".
+QString firstWrongPixel(const QImage &image, const QRect &rect, int shift = 0)
 {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = rect.left(); x <= rect.right(); ++x) {
-            if ((line[x] & 0xffffff) != (patternAt(x, y) & 0xffffff))
+            if ((line[x] & 0xffffff) != (patternAt(x + shift, y) & 0xffffff))
                 return QStringLiteral("(%1, %2): %3 instead of %4")
                     .arg(x).arg(y).arg(line[x] & 0xffffff, 6, 16, QLatin1Char('0'))
-                    .arg(patternAt(x, y) & 0xffffff, 6, 16, QLatin1Char('0'));
+                    .arg(patternAt(x + shift, y) & 0xffffff, 6, 16, QLatin1Char('0'));
         }
     }
     return QString();
@@ -128,6 +129,63 @@ private slots:
         QVERIFY(capture->grabRects(0, geometry, a, out));
         QVERIFY(!capture->lastGrabPrefetched());
         capture->setPrefetch(true);
+    }
+
+    // Two outputs, each with a picture of its own (the second's shifted by
+    // LUMIVEX_SECOND_SHIFT, named HEADLESS-2): each screen's copy is its own
+    // output's, whole and in rectangles; grabs that alternate between the
+    // screens each take the copy asked for in advance for that screen; and
+    // the picture of one screen stays good while the other is copied. Run
+    // by sway_capture_direct.sh once it has added the second output.
+    void twoOutputs()
+    {
+        const QByteArray shiftText = qgetenv("LUMIVEX_SECOND_SHIFT");
+        if (shiftText.isEmpty())
+            QSKIP("one output (sway_capture_direct.sh adds a second one)");
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        struct Shown
+        {
+            int number;
+            QRect geometry;
+            int shift;
+        };
+        QVector<Shown> shown;
+        for (int i = 0; i < screens.size(); ++i)
+            shown.append({i, screens[i]->geometry(),
+                          screens[i]->name() == QLatin1String("HEADLESS-2") ? shiftText.toInt() : 0});
+        for (const Shown &s : shown)
+            qInfo("screen %d %s at %d,%d %dx%d shifted by %d", s.number, qPrintable(screens[s.number]->name()),
+                  s.geometry.x(), s.geometry.y(), s.geometry.width(), s.geometry.height(), s.shift);
+        QVERIFY(shown[0].shift != shown[1].shift);
+        QVERIFY(shown[0].geometry.size() != shown[1].geometry.size());
+
+        for (const Shown &s : shown) {
+            QImage out;
+            QVERIFY(capture->grabScreen(s.number, s.geometry, out));
+            QCOMPARE(out.size(), s.geometry.size());
+            QCOMPARE(firstWrongPixel(out, out.rect(), s.shift), QString());
+        }
+
+        capture->setPrefetch(true);
+        QImage pictures[2];
+        for (int round = 0; round < 4; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const Shown &s = shown[k];
+                const int w = s.geometry.width(), h = s.geometry.height();
+                const QVector<QRect> rects{QRect(0, 0, w, h / 10), QRect(w - w / 10, h / 4, w / 10, h / 2),
+                                           QRect(w / 3, h - 7, 5, 7)};
+                QVERIFY(capture->grabRects(s.number, s.geometry, rects, pictures[k]));
+                QCOMPARE(pictures[k].size(), s.geometry.size());
+                if (round >= 2)
+                    QVERIFY2(capture->lastGrabPrefetched(), qPrintable(QString::number(k)));
+                for (const QRect &r : rects)
+                    QCOMPARE(firstWrongPixel(pictures[k], r, s.shift), QString());
+            }
+            // The first screen's picture after the second's grab: still its own.
+            const int w = shown[0].geometry.width(), h = shown[0].geometry.height();
+            QCOMPARE(firstWrongPixel(pictures[0], QRect(0, 0, w, h / 10), shown[0].shift), QString());
+        }
     }
 
     void noScreenNoPicture()

@@ -452,6 +452,75 @@ private slots:
         QCOMPARE(describe(capture->changes(0, geometry)), QStringLiteral("[]"));
     }
 
+    // Two screens, each with a stream of its own (as a session sharing two
+    // monitors hands them out): each screen's grabs show its own frames,
+    // whole and in rectangles, and what changed on one is not news on the
+    // other.
+    void twoScreens()
+    {
+        const QSize leftSize(320, 200), rightSize(240, 160);
+        const QRect left(QPoint(0, 0), leftSize), right(QPoint(320, 0), rightSize);
+        QVERIFY(connectStream(leftSize, left));
+        Producer second(rightSize, true);
+        QVERIFY(second.start());
+        QDeadlineTimer deadline(WaitMs);
+        while (second.node() == SPA_ID_INVALID && !deadline.hasExpired())
+            QTest::qWait(20);
+        const int fd = pipeWireConnection();
+        QVERIFY(fd >= 0);
+        capture->useStream(fd, second.node(), right);
+        while (!second.streaming() && !deadline.hasExpired())
+            QTest::qWait(20);
+        QVERIFY(second.streaming());
+
+        const auto showsOn = [this](const QRect &screen, const QImage &expected) {
+            QImage got;
+            QDeadlineTimer until(WaitMs);
+            while (!until.hasExpired()) {
+                if (capture->grabScreen(0, screen, got) && got == expected)
+                    return true;
+                QTest::qWait(10);
+            }
+            return false;
+        };
+        const QImage leftFrame = noise(leftSize, 21);
+        QImage rightFrame = noise(rightSize, 22);
+        QVERIFY(producer->send(leftFrame, QVector<QRect>{}));
+        // The first frames of a link being set up may be lost: sent until one comes.
+        bool shown = false;
+        while (!shown && !deadline.hasExpired()) {
+            QVERIFY(second.send(rightFrame, QVector<QRect>{}));
+            shown = showsOn(right, rightFrame);
+        }
+        QVERIFY(shown);
+        QVERIFY(showsOn(left, leftFrame));
+        QVERIFY(showsOn(right, rightFrame));
+        capture->changes(0, left);
+        capture->changes(0, right);
+
+        // Drawn on the right screen only.
+        const QRect spot(30, 40, 20, 10);
+        rightFrame = drawnOn(rightFrame, spot, 23);
+        QVERIFY(second.send(rightFrame, QVector<QRect>{spot}));
+        QVERIFY(showsOn(right, rightFrame));
+        QCOMPARE(describe(capture->changes(0, left)), QStringLiteral("[]"));
+        QCOMPARE(describe(capture->changes(0, right)), describe(ScreenChanges::in({spot})));
+
+        // Rectangles of each, grabbed in turn.
+        const QVector<QRect> rects{QRect(0, 0, 50, 20), QRect(100, 100, 30, 30)};
+        for (int round = 0; round < 2; ++round) {
+            QImage a, b;
+            QVERIFY(capture->grabRects(0, left, rects, a));
+            QVERIFY(capture->grabRects(1, right, rects, b));
+            for (const QRect &r : rects) {
+                QCOMPARE(a.copy(r), leftFrame.copy(r));
+                QCOMPARE(b.copy(r & QRect(QPoint(0, 0), rightSize)), rightFrame.copy(r & QRect(QPoint(0, 0), rightSize)));
+            }
+        }
+        QCOMPARE(int(capture->status()), int(ScreenCapture::Status::Ready));
+        capture.reset();
+    }
+
     void streamWithoutDamageLists()
     {
         const QSize size(160, 100);

@@ -2,8 +2,10 @@
 // for the capture tests and the benchmark. Each pixel's colour is a fixed
 // function of its position, so zone means differ from zone to zone and any
 // shifted, scaled or swapped pixel shows.
-//   lumivex-test-viewer [--animate]
-// --animate repaints a 64 × 64 square in the middle 60 times a second (the
+//   lumivex-test-viewer [--animate] [--shift N]
+// --shift N paints the picture as if it started N pixels further right
+// (pixel (x, y) shows patternAt(x + N, y)), so that two screens side by side
+// show pictures of their own. --animate repaints a 64 × 64 square in the middle 60 times a second (the
 // edge zones stay still), so that the compositor has work on every refresh.
 // Prints "ready" once the picture has been painted.
 #include "tests/wayland/pattern.h"
@@ -23,8 +25,9 @@ namespace {
 class Viewer : public QWidget
 {
 public:
-    explicit Viewer(bool animate)
+    Viewer(bool animate, int shift)
         : animate(animate)
+        , shift(shift)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -47,7 +50,7 @@ protected:
             for (int y = 0; y < picture.height(); ++y) {
                 auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
                 for (int x = 0; x < picture.width(); ++x)
-                    line[x] = patternAt(x, y);
+                    line[x] = patternAt(x + shift, y);
             }
         }
         QPainter painter(this);
@@ -66,6 +69,7 @@ protected:
 
 private:
     bool animate;
+    int shift;
     int tick = 0;
     bool said = false;
     QImage picture;
@@ -76,8 +80,15 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const bool animate = argc > 1 && QByteArray(argv[1]) == "--animate";
-    Viewer viewer(animate);
+    bool animate = false;
+    int shift = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--animate")
+            animate = true;
+        else if (QByteArray(argv[i]) == "--shift" && i + 1 < argc)
+            shift = QByteArray(argv[++i]).toInt();
+    }
+    Viewer viewer(animate, shift);
     viewer.setWindowTitle(QStringLiteral("lumivex-test-viewer"));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // No window manager on the test's X server: cover the screen by hand.

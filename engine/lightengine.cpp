@@ -68,6 +68,7 @@ void LightEngine::syncLights()
     const QVector<const LightSettings *> all = settings.allLights();
     std::vector<std::unique_ptr<Light>> next;
     next.reserve(std::size_t(all.size()));
+    QVector<int> added;
     for (const LightSettings *ls : all) {
         std::unique_ptr<Light> light;
         for (auto &old : lightList) {
@@ -76,12 +77,16 @@ void LightEngine::syncLights()
                 break;
             }
         }
+        bool made = false;
         if (!light) {
             light = std::make_unique<Light>(ls->number);
             light->ensureOutput(ls->output);
             const int number = ls->number;
             connect(light->output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+            made = true;
         }
+        if (made)
+            added << ls->number;
         next.push_back(std::move(light));
     }
     // A light taken out of the settings goes dark and closes.
@@ -92,6 +97,14 @@ void LightEngine::syncLights()
         old->output()->close();
     }
     lightList = std::move(next);
+    // A light added while the lights are on joins them.
+    if (!state.lightsOn || settling || paused())
+        return;
+    for (int number : std::as_const(added)) {
+        const LightSettings *ls = settings.light(number);
+        if (ls && ls->enabled)
+            openAlone(*lightOf(number), *ls);
+    }
 }
 
 Light *LightEngine::lightOf(int number) const
@@ -524,13 +537,7 @@ void LightEngine::openOutput()
             const int number = l->number();
             connect(l->output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
         }
-        // What keeps the light dark before any output: a strip along the
-        // edges needs at least one LED (the window refuses that, but a file
-        // may hold it), the LEDs of all lights are bounded, a port carries
-        // one light.
-        QString dark = LightChecks::darkReason(settings, ls->number);
-        if (dark.isEmpty() && ls->ledEdges && Light::edgesOf(*ls).count() == 0)
-            dark = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
+        const QString dark = darkReasonOf(*ls);
         if (!dark.isEmpty()) {
             setTrouble(*l, Light::Trouble::Settings, dark);
             failed = true;
@@ -588,6 +595,46 @@ void LightEngine::openOutput()
             openOutput();
     }
     reapplyWanted = false;
+}
+
+// What keeps a light dark before any output: a strip along the edges needs
+// at least one LED (the window refuses that, but a file may hold it), the
+// LEDs of all lights are bounded, a port carries one light.
+QString LightEngine::darkReasonOf(const LightSettings &s) const
+{
+    QString dark = LightChecks::darkReason(settings, s.number);
+    if (dark.isEmpty() && s.ledEdges && Light::edgesOf(s).count() == 0)
+        dark = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
+    return dark;
+}
+
+bool LightEngine::openAlone(Light &light, const LightSettings &s)
+{
+    const QString dark = darkReasonOf(s);
+    if (!dark.isEmpty()) {
+        setTrouble(light, Light::Trouble::Settings, dark);
+        updateTray();
+        return false;
+    }
+    if (light.ensureOutput(s.output)) {
+        const int number = light.number();
+        connect(light.output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+    }
+    if (!light.output()->open(s)) {
+        setTrouble(light, Light::Trouble::Output);
+        updateTray();
+        return false;
+    }
+    ++openings;
+    light.opened();
+    light.lastSentMs = -1;
+    light.openedWith = light.output()->opening(s);
+    light.clearTrouble();
+    light.restartSmoothing();
+    light.settleMs = light.output()->settleMs();
+    light.settleClock.start();
+    updateTray();
+    return true;
 }
 
 bool LightEngine::outputChanged(const Light &light) const

@@ -250,6 +250,11 @@ private:
     void noteStates();
     bool paused() const;
     void resumeChain();
+    // Opens one light's output while the others run: its frames wait for the
+    // device to settle without holding them. False when it stays dark.
+    bool openAlone(Light &light, const LightSettings &s);
+    // What keeps the light dark before any output; empty when nothing does.
+    QString darkReasonOf(const LightSettings &s) const;
     void startWaitingForPort(Light &light);
     void stopWaitingForPort();
     void tryReconnect();

@@ -154,18 +154,12 @@ void LightEngine::tryReconnect()
         }
         // The others run on: this light alone opens again, and its frames
         // wait for the device to settle without holding the others.
-        if (!light.output()->open(*ls))
+        if (!openAlone(light, *ls)) {
+            // Still away: it keeps waiting in its error state.
+            setTrouble(light, Light::Trouble::Output);
             continue;
-        ++openings;
-        light.opened();
-        light.lastSentMs = -1;
-        light.openedWith = light.output()->opening(*ls);
-        light.clearTrouble();
-        light.restartSmoothing();
-        light.settleMs = light.output()->settleMs();
-        light.settleClock.start();
+        }
         light.waitPort.clear();
-        updateTray();
         noteStates();
     }
     if (!waiting || !waitingForPort()) {

@@ -20,6 +20,7 @@
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -375,6 +376,49 @@ private slots:
         QCOMPARE(engine.lights().trayIcon, int(RunControl::TrayOn));
         QTRY_VERIFY(sink2.hasPendingDatagrams());
         QCOMPARE(icons.last().at(0).toInt(), int(RunControl::TrayOn));
+    }
+
+    // A light added while the lights are on joins them at the next run; one
+    // taken out gets its dark frame and closes.
+    void lightAddedWhileOnJoins()
+    {
+        QUdpSocket sink1, sink2;
+        QVERIFY(sink1.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
+        Settings s = neutral();
+        s.workMode = RunControl::ModeBacklight;
+        s.output = Choices::OutputWled;
+        s.outputHost = QStringLiteral("127.0.0.1");
+        s.outputPort = sink1.localPort();
+        LightEngine engine(s);
+        engine.openOutput();
+        EngineProbe::switchOnWithoutPorts(engine);
+        engine.backLight();
+        QTRY_VERIFY(sink1.hasPendingDatagrams());
+
+        LightSettings second;
+        second.number = 2;
+        second.output = Choices::OutputWled;
+        second.outputHost = QStringLiteral("127.0.0.1");
+        second.outputPort = sink2.localPort();
+        s.putLight(second);
+        engine.backLight();
+        QTRY_VERIFY(sink2.hasPendingDatagrams());
+        QCOMPARE(engine.lightStates()[1].state, LightStates::State::On);
+        QCOMPARE(engine.lights().trayIcon, int(RunControl::TrayOn));
+        while (sink2.hasPendingDatagrams())
+            sink2.receiveDatagram();
+
+        s.removeLight(2);
+        engine.backLight();
+        QCOMPARE(engine.lightStates().size(), 1);
+        // Its last datagram is dark: DRGB, the timeout, then black.
+        QTRY_VERIFY(sink2.hasPendingDatagrams());
+        QByteArray last;
+        while (sink2.hasPendingDatagrams())
+            last = sink2.receiveDatagram().data();
+        QVERIFY(last.size() > 2);
+        QCOMPARE(last.mid(2), QByteArray(last.size() - 2, '\0'));
     }
 
     // Backlight on every light, each in its own length.

@@ -444,9 +444,12 @@ bool ShmScreenCapture::copyIntoPixmap(const QRect &geometry, const QVector<QRect
                                       QImage &out)
 {
     const int w = geometry.width(), h = geometry.height();
-    const qsizetype stride = qsizetype(w) * 4;
-    if (parts.size() > MaxParts || !ensureSegment(std::size_t(stride) * h)
-        || !ensurePixmap(geometry.size()))
+    // One pixmap serves screens of several sizes in turn: it grows to hold
+    // the largest, and a smaller screen's picture is its top-left part, so
+    // two monitors of different sizes do not make a new pixmap each grab.
+    const QSize need(qMax(w, pixmapSize.width()), qMax(h, pixmapSize.height()));
+    const qsizetype stride = qsizetype(need.width()) * 4;
+    if (parts.size() > MaxParts || !ensureSegment(std::size_t(stride) * need.height()) || !ensurePixmap(need))
         return false;
 
     if (!parts.isEmpty()) {

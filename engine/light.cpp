@@ -250,6 +250,28 @@ QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, do
     return done;
 }
 
+QByteArray Light::bytesOf(const QVector<ColorMath::Rgb> &colours)
+{
+    QByteArray bytes(3 * colours.size(), Qt::Uninitialized);
+    char *b = bytes.data();
+    for (const ColorMath::Rgb &c : colours) {
+        *b++ = char(quint8(c.r));
+        *b++ = char(quint8(c.g));
+        *b++ = char(quint8(c.b));
+    }
+    return bytes;
+}
+
+QVector<ColorMath::Rgb> Light::coloursOf(const QByteArray &bytes)
+{
+    const int n = int(bytes.size() / 3);
+    QVector<ColorMath::Rgb> colours(n);
+    const auto *o = reinterpret_cast<const quint8 *>(bytes.constData());
+    for (int i = 0; i < n; ++i)
+        colours[i] = ColorMath::Rgb{o[3 * i], o[3 * i + 1], o[3 * i + 2]};
+    return colours;
+}
+
 bool Light::send(const QVector<ColorMath::Rgb> &colours, qint64 nowMs)
 {
     frameHeld = false;
@@ -267,8 +289,10 @@ bool Light::send(const QVector<ColorMath::Rgb> &colours, qint64 nowMs)
 
 void Light::sendDark(const LightSettings &s, int flushMs, qint64 nowMs)
 {
-    // The dark frame replaces whatever was held back, and is never held itself.
+    // The dark frame replaces whatever was held back, by the gap or by the
+    // output delay, and is never held itself: the strip goes dark at once.
     frameHeld = false;
+    delay.clear();
     // A strip that got nothing since the opening (the picture was never to
     // be had) still shows what it showed: nothing of ours to darken.
     if (!out || !out->isOpen() || !isLit)

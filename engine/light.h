@@ -17,6 +17,7 @@
 #include "engine/blackbars.h"
 #include "engine/colormath.h"
 #include "engine/gamma.h"
+#include "engine/outputdelay.h"
 #include "engine/paintedmeans.h"
 #include "engine/powerlimit.h"
 #include "engine/runcontrol.h"
@@ -115,6 +116,9 @@ public:
                                    const LightTuning &tuning, qint64 nowMs);
     // How many of its frames the power limit dimmed within the last minute.
     int limitedLastMinute(qint64 nowMs) const { return limited.count(nowMs); }
+    // Colours as bytes in the order red, green, blue, and back.
+    static QByteArray bytesOf(const QVector<ColorMath::Rgb> &colours);
+    static QVector<ColorMath::Rgb> coloursOf(const QByteArray &bytes);
     // Hands the colours to the output. False when it is not open: the frame
     // is dropped. A frame that left is counted at `nowMs` for the rate and
     // the output's gap.
@@ -127,7 +131,11 @@ public:
 
     // Whether a frame lit the strip since its output opened, and no dark one followed.
     bool lit() const { return isLit; }
-    void opened() { isLit = false; }
+    void opened()
+    {
+        isLit = false;
+        delay.clear();
+    }
 
     Trouble trouble() const { return why; }
     // The reason a window shows for it (the output's own while it failed).
@@ -144,6 +152,8 @@ public:
     QVector<ColorMath::Rgb> held;
     // What the output's last opening took from the settings.
     QVariantList openedWith;
+    // The finished frames held back by the light's output delay.
+    OutputDelay delay;
 
     // The port it waits for after its controller went away; empty when it waits for none.
     QString waitPort;

@@ -39,6 +39,11 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     heldTimer->setSingleShot(true);
     heldTimer->setTimerType(Qt::PreciseTimer);
     connect(heldTimer, &QTimer::timeout, this, &LightEngine::sendHeld);
+    // Frames held back by the lights' output delays, on one timer.
+    delayTimer = new QTimer(this);
+    delayTimer->setSingleShot(true);
+    delayTimer->setTimerType(Qt::PreciseTimer);
+    connect(delayTimer, &QTimer::timeout, this, &LightEngine::sendDelayed);
     sendClock.start();
     capture = ScreenCapture::createDefault();
 
@@ -408,6 +413,39 @@ void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<
 {
     const QVector<ColorMath::Rgb> finished =
         light.finish(colours, s.gamma, settings.smoothing, s.tuning, sendClock.elapsed());
+    // A picture that reaches the eye later than the computer's: the frame
+    // waits its delay, after the frames before it.
+    if ((s.tuning.outputDelay > 0 || !light.delay.isEmpty()) && light.output()->isOpen()) {
+        light.delay.setDelay(s.tuning.outputDelay);
+        light.delay.push(Light::bytesOf(finished), sendClock.elapsed());
+        sendDelayed();
+        return;
+    }
+    sendOrHold(light, finished);
+}
+
+void LightEngine::sendDelayed()
+{
+    const qint64 now = sendClock.elapsed();
+    qint64 next = -1;
+    for (std::size_t i = 0; i < lightList.size(); ++i) {
+        Light &l = *lightList[i];
+        if (!state.lightsOn || paused() || !l.output()->isOpen()) {
+            l.delay.clear();
+            continue;
+        }
+        for (const QByteArray &bytes : l.delay.takeDue(now))
+            sendOrHold(l, Light::coloursOf(bytes));
+        const qint64 wait = l.delay.waitFrom(now);
+        if (wait >= 0 && (next < 0 || wait < next))
+            next = wait;
+    }
+    if (next >= 0)
+        delayTimer->start(int(next));
+}
+
+void LightEngine::sendOrHold(Light &light, const QVector<ColorMath::Rgb> &finished)
+{
     // An output that takes frames no closer together than its gap gets the
     // latest colours once the gap has passed, never a frame in between: the
     // last state always reaches the device.
@@ -702,8 +740,10 @@ bool LightEngine::applyHeldSwitch()
 void LightEngine::closeOutput()
 {
     heldTimer->stop();
+    delayTimer->stop();
     for (auto &l : lightList) {
         l->frameHeld = false;
+        l->delay.clear();
         l->output()->close();
     }
 }

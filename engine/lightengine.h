@@ -208,6 +208,11 @@ private:
     void sendColours(Light &light, const QVector<ColorMath::Rgb> &colours);
     // The held frames whose gap has passed go; the timer waits for the next.
     void sendHeld();
+    // A finished frame past the output delay: held by the gap or sent.
+    void sendOrHold(Light &light, const QVector<ColorMath::Rgb> &colours);
+    // The frames the output delays hold that are due go; the one timer of
+    // the delays is armed for the next.
+    void sendDelayed();
     // Whether the settings choose another output for the light, or open the one in hand otherwise.
     bool outputChanged(const Light &light) const;
     // The dark frame to every light, each in its own format.
@@ -276,6 +281,7 @@ private:
     // back by their outputs' gaps.
     QElapsedTimer sendClock;
     QTimer *heldTimer = nullptr;
+    QTimer *delayTimer = nullptr;
     bool reapplyWanted = false;  // Apply came during the wait after an opening
 
     // The wait after an opening, when the devices settle: switches that come

@@ -470,6 +470,55 @@ private slots:
         QCOMPARE(engine.output(2)->lastFrame(), frameOf(want));
     }
 
+    // A light's output delay holds its frames back on the engine's one
+    // timer; the other light's frames go at once. Switching off drops what
+    // waits: the dark frame goes at once, and nothing after it.
+    void outputDelayPerLight()
+    {
+        QUdpSocket sink1, sink2;
+        QVERIFY(sink1.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
+        Settings s = neutral();
+        s.workMode = RunControl::ModeBacklight;
+        s.output = Choices::OutputWled;
+        s.outputHost = QStringLiteral("127.0.0.1");
+        s.outputPort = sink1.localPort();
+        LightSettings second;
+        second.number = 2;
+        second.output = Choices::OutputWled;
+        second.outputHost = QStringLiteral("127.0.0.1");
+        second.outputPort = sink2.localPort();
+        second.tuning.outputDelay = 300;
+        s.putLight(second);
+        LightEngine engine(s);
+        engine.openOutput();
+        EngineProbe::switchOnWithoutPorts(engine);
+        engine.backLight();
+        // Light 1's frame is built now, light 2's waits.
+        QVERIFY(!engine.output(1)->lastFrame().isEmpty());
+        QVERIFY(engine.output(2)->lastFrame().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.output(2)->lastFrame().isEmpty(), 5000);
+        QCOMPARE(engine.output(2)->lastFrame().mid(2), engine.output(1)->lastFrame().mid(2));
+
+        // Two frames of different colours in flight, then the lights go off.
+        s.red = 10;
+        engine.backLight();
+        s.red = 250;
+        engine.backLight();
+        const QByteArray bright = engine.output(1)->lastFrame();
+        engine.off_lumivex();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.output(2)->isOpen(), 5000);
+        QVector<QByteArray> grams;
+        QTRY_VERIFY(sink2.hasPendingDatagrams());
+        while (sink2.hasPendingDatagrams())
+            grams << sink2.receiveDatagram().data();
+        const QByteArray dark = grams.last();
+        QCOMPARE(dark.mid(2), QByteArray(dark.size() - 2, '\0'));
+        QTest::qWait(400);
+        QVERIFY(!sink2.hasPendingDatagrams());
+        QVERIFY(bright != engine.output(1)->lastFrame());
+    }
+
     // Two lights on one serial port: the second stays dark and says why,
     // the first opens as ever.
     void portTakenKeepsTheSecondDark()

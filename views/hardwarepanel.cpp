@@ -140,15 +140,16 @@ void HardwarePanel::show(LightSettings &s)
     }
     s.currentPort = portComboBox->currentText();
     if (!stored.isEmpty()) {
-        portComboBox->setCurrentIndex(portComboBox->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        // A saved port that is not plugged in now stays the chosen one: it becomes
+        // The stored port is the chosen one, whether the list offered it
+        // already (the combo's item does not change then, and tells nothing)
+        // or not. One that is not plugged in now stays chosen: it becomes
         // current when it appears, and saving keeps its name instead of losing it.
-        if (portComboBox->currentIndex() < 0) {
-            chosenPort = stored;
-            s.comPort = stored;
-        }
         if (s.number == 1)
             offering = false;
+        portComboBox->setCurrentIndex(portComboBox->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        chosenPort = stored;
+        s.comPort = stored;
+        s.currentPort = portComboBox->currentIndex() >= 0 ? stored : QString();
     }
     const int baudRate = s.baudRate, dataBits = s.dataBits, stopBits = s.stopBits, parity = s.parity,
               flow = s.flowControl;

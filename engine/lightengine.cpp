@@ -151,6 +151,12 @@ LightOutput *LightEngine::output(int number) const
     return l ? l->output() : nullptr;
 }
 
+int LightEngine::powerLimited(int number) const
+{
+    const Light *l = lightOf(number);
+    return l ? l->limitedLastMinute(sendClock.elapsed()) : 0;
+}
+
 const QVector<QRect> &LightEngine::zoneRects() const
 {
     return zoneRects(1);

@@ -111,6 +111,8 @@ public:
     // The light the preview shows (1 unless chosen).
     int previewLight() const { return previewNumber; }
     void setPreviewLight(int number);
+    // How many frames of light `number` the power limit dimmed within the last minute.
+    int powerLimited(int number) const;
     // Light 1's rectangles: one per zone of the table, or per LED along the
     // edges in the strip's order, in its span's coordinates (its screen's for one screen).
     const QVector<QRect> &zoneRects() const;

@@ -468,6 +468,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             want << ColorMath::Rgb{quint8(bytes[3 * i]), quint8(bytes[3 * i + 1]), quint8(bytes[3 * i + 2])};
         QCOMPARE(engine.output(2)->lastFrame(), frameOf(want));
+        QCOMPARE(engine.powerLimited(1), 0);
+        QCOMPARE(engine.powerLimited(2), 1);
     }
 
     // A light's output delay holds its frames back on the engine's one

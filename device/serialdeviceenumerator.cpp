@@ -214,9 +214,13 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
 
     watcher = new QFileSystemWatcher(this);
     watcher->addPaths({DevDir, PtsDir});
+    // They come at most four times a second, so that a busy /dev costs
+    // little.
     connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, [this] {
-        if (!settleTimer->isActive())
-            settleTimer->start();
+        if (settleTimer->isActive())
+            return;
+        const qint64 since = lastReread.isValid() ? lastReread.elapsed() : MinRereadGapMs;
+        settleTimer->start(int(qMax<qint64>(50, MinRereadGapMs - since)));
     });
 
     rereadTimer = new QTimer(this);
@@ -235,6 +239,7 @@ bool SerialDeviceEnumerator::isEnabled() const
 
 void SerialDeviceEnumerator::reread()
 {
+    lastReread.start();
     const QStringList now = currentNames();
     if (now == lastSeen)
         return;

@@ -214,7 +214,7 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
 
     watcher = new QFileSystemWatcher(this);
     watcher->addPaths({DevDir, PtsDir});
-    // They come at most four times a second, so that a busy /dev costs
+    // They come at most once a second, so that a busy /dev costs
     // little.
     connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, [this] {
         if (settleTimer->isActive())

@@ -39,7 +39,7 @@ public:
     // Reading it costs a program that runs all day more than its frames do.
     static constexpr int WatchedRereadIntervalMs = 10000;
     // The least time between two readings of the folders after changes in them.
-    static constexpr int MinRereadGapMs = 250;
+    static constexpr int MinRereadGapMs = 1000;
     static constexpr int SerialPortsMaxAgeMs = 10000;
 
     explicit SerialDeviceEnumerator(QObject *parent = nullptr);

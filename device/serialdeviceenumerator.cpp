@@ -204,9 +204,9 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     }
 
     // Creating a node or a link touches the folder several times; one re-read
-    // shortly after the first touch sees the end result. Touches while it is
-    // due do not put it off: where other programs' links come and go all the
-    // time, a re-read that waited for /dev to fall quiet would never come.
+    // shortly after the last touch sees the end result. Where other programs'
+    // links come and go all the time /dev never falls quiet, so the wait has
+    // a bound; and a busy /dev is read about once a second, not at every touch.
     settleTimer = new QTimer(this);
     settleTimer->setSingleShot(true);
     settleTimer->setInterval(50);
@@ -214,13 +214,12 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
 
     watcher = new QFileSystemWatcher(this);
     watcher->addPaths({DevDir, PtsDir});
-    // They come at most once a second, so that a busy /dev costs
-    // little.
     connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, [this] {
-        if (settleTimer->isActive())
+        if (!settleTimer->isActive())
+            firstTouch.start();
+        else if (firstTouch.elapsed() >= MaxSettleMs)
             return;
-        const qint64 since = lastReread.isValid() ? lastReread.elapsed() : MinRereadGapMs;
-        settleTimer->start(int(qMax<qint64>(50, MinRereadGapMs - since)));
+        settleTimer->start();
     });
 
     rereadTimer = new QTimer(this);
@@ -239,7 +238,6 @@ bool SerialDeviceEnumerator::isEnabled() const
 
 void SerialDeviceEnumerator::reread()
 {
-    lastReread.start();
     const QStringList now = currentNames();
     if (now == lastSeen)
         return;

@@ -161,6 +161,7 @@ void HardwarePanel::show(LightSettings &s)
     flowControlComboBox->setCurrentIndex(flow);
     dtrCheckBox->setChecked(dtr);
     rtsCheckBox->setChecked(rts);
+    followOtherLights();
 }
 
 void HardwarePanel::showLineNote()
@@ -266,4 +267,17 @@ void HardwarePanel::slotPrintAllDevices(QStringList list)
         other->currentPort = listed && !other->comPort.isEmpty() ? other->comPort : QString();
     }
     portListUpdating = false;
+}
+
+// The lights not shown have their port current while the last list offered
+// it, from the settings' loading on: switching on opens those, and a light
+// waiting for its port opens it again when it is offered.
+void HardwarePanel::followOtherLights()
+{
+    for (LightSettings &l : settings.lights) {
+        if (l.number == shownLight)
+            continue;
+        const QString port = l.comPort.startsWith(QLatin1String("/dev/")) ? l.comPort.mid(5) : l.comPort;
+        l.currentPort = !port.isEmpty() && portsListed.contains(port) ? port : QString();
+    }
 }

@@ -81,9 +81,6 @@ public:
     // Every light of the window's settings with its state; none without a
     // window.
     BusLights lights() const { return lightsNow; }
-    // What is known of light `number` now: light 1's fate is the engine's
-    // lights, the others are dark until the engine runs them.
-    LightStates::Fate fateOf(int number) const;
 
 public slots:
     Q_SCRIPTABLE void Toggle();

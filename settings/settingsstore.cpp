@@ -221,27 +221,31 @@ void writeProfileValues(QSettings &file, const ProfileValues &v, const Settings 
     }
 }
 
+// The numbers of the groups `numberOf` names (lights, profiles), in order;
+// a group that names one there is none of is told once and left as it is.
+QVector<int> numberedGroups(const QSettings &file, int (*numberOf)(const QString &), const QString &ignored)
+{
+    QVector<int> numbers;
+    const QStringList groups = file.childGroups();
+    for (const QString &group : groups) {
+        const int n = numberOf(group);
+        if (n > 0)
+            numbers << n;
+        else if (n < 0)
+            DebugLine().lit(QStringLiteral("Settings group")).str(group).lit(ignored).debug();
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 // The [Profile_<n>] groups: each with a Name not taken by one before it
 // (Default's included) is a profile; the others are told once and left as
 // they are.
 void readProfiles(QSettings &file, Settings &s, Adjustments *adjusted)
 {
     const ProfileValues defaults = s.profiles.list.first().values;
-    QVector<int> numbers;
-    const QStringList groups = file.childGroups();
-    for (const QString &group : groups) {
-        const int n = profileOfGroup(group);
-        if (n > 0) {
-            numbers << n;
-        } else if (n < 0) {
-            DebugLine()
-                .lit(QStringLiteral("Settings group"))
-                .str(group)
-                .lit(QStringLiteral("ignored: profiles 2 to 32 have groups"))
-                .debug();
-        }
-    }
-    std::sort(numbers.begin(), numbers.end());
+    const QVector<int> numbers =
+        numberedGroups(file, profileOfGroup, QStringLiteral("ignored: profiles 2 to 32 have groups"));
     for (int n : numbers) {
         file.beginGroup(profileGroup(n));
         const QString name = file.contains(keyName(Name)) ? readText(file, Name).trimmed() : QString();
@@ -351,21 +355,8 @@ Settings SettingsStore::load()
     static_cast<LightSettings &>(s) = readLight(*settings, 1, firstStart, adjusted);
     // The others are groups, each read by the same functions from inside
     // it. A key a group lacks is what a first start has.
-    const QStringList groups = settings->childGroups();
-    QVector<int> numbers;
-    for (const QString &group : groups) {
-        const int n = lightOfGroup(group);
-        if (n > 0) {
-            numbers << n;
-        } else if (n < 0) {
-            DebugLine()
-                .lit(QStringLiteral("Settings group"))
-                .str(group)
-                .lit(QStringLiteral("ignored: lights 2 to 8 have groups"))
-                .debug();
-        }
-    }
-    std::sort(numbers.begin(), numbers.end());
+    const QVector<int> numbers =
+        numberedGroups(*settings, lightOfGroup, QStringLiteral("ignored: lights 2 to 8 have groups"));
     for (int n : numbers) {
         settings->beginGroup(lightGroup(n));
         s.lights << readLight(*settings, n, true, adjusted);

@@ -157,6 +157,13 @@ private slots:
     // both "Apply"s write the very same bytes; no key of the lights comes in.
     void oneLightFileKeepsItsBytes()
     {
+        // A port of its own, so that what other programs' links offer meanwhile
+        // does not change the file.
+        {
+            QFile f(filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nComPort=ttyLvxNoSuchPort\n");
+        }
         {
             Window w;
             WindowProbe p(w);

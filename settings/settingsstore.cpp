@@ -339,6 +339,7 @@ Settings SettingsStore::load()
 
     s.hotkey = hotKey(*settings, Hotkey, adjusted);
     s.hotkeyMode = hotKey(*settings, HotkeyMode, adjusted);
+    s.hotkeyProfile = hotKey(*settings, HotkeyProfile, adjusted);
 
     s.smoothing = readInt(*settings, Smoothing, adjusted);
     s.blackBars = readBool(*settings, BlackBars, adjusted);
@@ -549,6 +550,7 @@ void SettingsStore::saveAdvanced(const Settings &s, int light)
     leaveProfile(inProfile);
     write(*settings, Hotkey, s.hotkey);
     write(*settings, HotkeyMode, s.hotkeyMode);
+    writeUnlessDefault(*settings, HotkeyProfile, s.hotkeyProfile);
     write(*settings, DarkWhenOff, s.darkWhenOff);
     write(*settings, DarkWhenLocked, s.darkWhenLocked);
     write(*settings, Reconnect, s.reconnect);

@@ -22,6 +22,7 @@ ProfileFollow::ProfileFollow(Window *window, std::unique_ptr<FocusWatcher> watch
     if (focus->state() == FocusWatcher::State::Unsupported)
         window->showRulesNote(focus->reason());
     connect(focus.get(), &FocusWatcher::applicationChanged, this, &ProfileFollow::follow);
+    connect(focus.get(), &FocusWatcher::becameUnsupported, window, &Window::showRulesNote);
     if (!focus->application().isEmpty())
         follow(focus->application());
     showLine();

@@ -78,6 +78,7 @@ public:
     TestWatcher() : FocusWatcher(nullptr) {}
     const char *name() const override { return "test"; }
     void front(const QStringList &names) { setApplication(names); }
+    void lose(const QString &reason) { setUnsupported(reason); }
 };
 
 } // namespace
@@ -337,6 +338,15 @@ private slots:
         QCOMPARE(follow.follower().handChosen(), QStringLiteral("Game"));
 
         QVERIFY(p.profiles()->rulesNote->isHidden());
+        // The desktop gone: its reason under the table, the hand's choice back.
+        w.chooseProfile(QStringLiteral("Film"));
+        focus->front({QStringLiteral("xterm")});
+        focus->front({QStringLiteral("mpv")});
+        QCOMPARE(w.currentProfile(), QStringLiteral("Default"));
+        focus->lose(QStringLiteral("The desktop went away."));
+        QCOMPARE(p.profiles()->rulesNote->text(), QStringLiteral("The desktop went away."));
+        QTRY_COMPARE(w.currentProfile(), QStringLiteral("Film"));
+
         ProfileFollow none(&w, std::make_unique<UnsupportedFocusWatcher>(QStringLiteral("Nothing tells it here.")));
         QCOMPARE(p.profiles()->rulesNote->text(), QStringLiteral("Nothing tells it here."));
         QVERIFY(!p.profiles()->rulesNote->isHidden());

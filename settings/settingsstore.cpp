@@ -620,10 +620,10 @@ void SettingsStore::leaveProfile(bool entered)
         settings->endGroup();
 }
 
-void SettingsStore::saveProfiles(const Settings &s)
+void SettingsStore::saveProfiles(const Settings &s, const QString &chosen)
 {
     DebugLine().lit(QStringLiteral(" save profiles")).debug();
-    const QString current = Profiles::current(s);
+    const QString current = Profiles::find(s, chosen) >= 0 ? chosen : Profiles::current(s);
     if (current != entry(ProfileKey).fallback.toString() || settings->contains(keyName(ProfileKey)))
         write(*settings, ProfileKey, current);
     // The groups of profiles removed; the groups that hold none stay.

@@ -160,6 +160,7 @@ Window::Window()
     showLayoutControls();
     chooser->show(settings, shownLight);
     profilePanel->show(settings);
+    handProfile = Profiles::current(settings);
     tray->showProfiles(Profiles::names(settings), Profiles::current(settings));
     tray->onProfileChosen([this](const QString &name) { chooseProfile(name); });
     engine->zoneRecalc();
@@ -461,6 +462,7 @@ bool Window::chooseProfile(const QString &name)
 {
     if (Profiles::find(settings, name) < 0)
         return false;
+    handProfile = name;
     for (const auto &chosen : profileChosenByHand)
         chosen(name);
     return switchProfile(name);
@@ -482,7 +484,7 @@ bool Window::switchProfile(const QString &name)
         // The engine takes the new mode on through its slot, as from the list.
         settings.workMode = shownMode;
         showProfileValues(mode);
-        store->saveProfiles(settings);
+        store->saveProfiles(settings, handProfile);
         DebugLine().lit(QStringLiteral("Profile")).str(name).debug();
     }
     tellProfiles();
@@ -540,7 +542,8 @@ QString Window::createProfile(const QString &name)
     const Profiles::NameProblem problem = Profiles::create(settings, name);
     if (problem != Profiles::NameProblem::None)
         return nameProblemText(int(problem), name);
-    store->saveProfiles(settings);
+    handProfile = Profiles::current(settings);
+    store->saveProfiles(settings, handProfile);
     // The new one is current with the values in effect: chosen by hand.
     for (const auto &chosen : profileChosenByHand)
         chosen(Profiles::current(settings));
@@ -553,7 +556,9 @@ QString Window::renameProfile(const QString &from, const QString &to)
     const Profiles::NameProblem problem = Profiles::rename(settings, from, to);
     if (problem != Profiles::NameProblem::None)
         return nameProblemText(int(problem), problem == Profiles::NameProblem::NoSuchProfile ? from : to);
-    store->saveProfiles(settings);
+    if (handProfile == from)
+        handProfile = to.trimmed();
+    store->saveProfiles(settings, handProfile);
     store->saveProfileRules(settings);
     tellProfiles();
     for (const auto &changed : rulesChanged)
@@ -571,7 +576,9 @@ bool Window::removeProfile(const QString &name)
         chooseProfile(settings.profiles.list.first().name);
     const ProfileRules before = settings.profileRules;
     Profiles::remove(settings, name);
-    store->saveProfiles(settings);
+    if (handProfile == name)
+        handProfile = Profiles::current(settings);
+    store->saveProfiles(settings, handProfile);
     if (!(settings.profileRules == before))
         store->saveProfileRules(settings);
     tellProfiles();

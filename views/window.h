@@ -167,6 +167,9 @@ private:
     void showProfileValues(int mode);
     void tellProfiles();
     bool switchingProfile = false;
+    // The profile chosen by hand last: the one the file names, also while
+    // a rule's is in effect.
+    QString handProfile;
     void tellLightsEdited() const
     {
         for (const auto &edited : lightsEdited)

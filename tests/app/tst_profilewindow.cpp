@@ -330,6 +330,8 @@ private slots:
         QCOMPARE(w.currentProfile(), QStringLiteral("Game"));
         focus->front({QStringLiteral("mpv")});
         QCOMPARE(w.currentProfile(), QStringLiteral("Film"));
+        // The file names the hand's choice, which a next start comes back to.
+        QCOMPARE(stored(QStringLiteral("Profile")).toString(), QStringLiteral("Game"));
         // A rule changed while its application is in front counts at once.
         ProfileRules rules;
         rules.rules << ProfileRule{QStringLiteral("mpv"), QStringLiteral("Default")};

@@ -60,6 +60,9 @@ e2e_wait 20 frame_is "$RED" || fail "Default's red is not on the strip: $(last_f
 
 front "$film" "$GREEN" "the film's window in front"
 prop_is Profile Film || fail "the bus says $(prop Profile) with the film in front"
+# The file names the profile chosen by hand, which a next start comes back to.
+grep -q '^Profile=' "$WORK/settings.ini" && fail "a rule's profile was stored as chosen: $(grep '^Profile=' "$WORK/settings.ini")"
+grep -A12 '^\[Profile_2\]' "$WORK/settings.ini" | grep -qx 'Green=255' || fail "Film's group lost its values"
 front "$game" "$BLUE" "a steam_app_* window in front"
 front "$other" "$RED" "a window no rule names: the hand-chosen Default back"
 front "$film" "$GREEN" "the film's window again"
@@ -69,6 +72,7 @@ bus org.freedesktop.DBus.Properties.Set string:"$NAME" string:Profile variant:st
 e2e_wait 5 frame_is "$BLUE" || fail "the hand's Game is not on the strip: $(last_frame)"
 front "$other" "$BLUE" "a window no rule names after Game chosen by hand"
 front "$film" "$GREEN" "the film's window after the hand's choice"
+grep -qx 'Profile=Game' "$WORK/settings.ini" || fail "the hand's Game is not the one stored: $(grep '^Profile=' "$WORK/settings.ini")"
 # none in front (a moment between two windows, then for good): the hand's choice
 "$LUMIVEX_XACTIVE" 0
 e2e_wait 5 frame_is "$BLUE" || fail "with no window in front the hand's Game is not back: $(last_frame)"

@@ -494,7 +494,6 @@ bool Window::switchProfile(const QString &name)
 void Window::showProfileValues(int mode)
 {
     switchingProfile = true;
-    const bool bars = area->blackBarsCheckBox->isChecked();
     colors->show(settings);
     advanced->delaySpinBox->setValue(settings.delay);
     area->blackBarsCheckBox->setChecked(settings.blackBars);
@@ -503,8 +502,7 @@ void Window::showProfileValues(int mode)
     else
         settings.workMode = mode;
     switchingProfile = false;
-    if (bars != settings.blackBars)
-        engine->zoneRecalc();
+    // The engine reads the black bars at its next run, as after the bus's setter.
     tell();
 }
 

@@ -2,7 +2,8 @@
 # The profile follows the application in front on headless sway, in the real
 # program: two windows of applications of the tests' own with their own
 # app_id, focused in turn with swaymsg; a window no rule names brings the
-# hand-chosen profile back. Each switch is seen on the strip (each profile
+# hand-chosen profile back, also one chosen in the tray's "Profile" submenu
+# (through the host's menu events). Each switch is seen on the strip (each profile
 # has its own Backlight colour) and on the bus.
 . "$(dirname "$0")/desktop_session.sh"
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
@@ -54,5 +55,10 @@ follows lvx_game_7 "$BLUE" Game
 follows lvxother "$RED" Default
 follows lvxfilm "$GREEN" Film
 follows lvxother "$RED" Default
+desk_sni click Game || fail "no Game entry in the tray's menu: $(desk_sni menu | tr '\n' ' ')"
+desk_wait 10 frame_is "$BLUE" || fail "the tray's Game is not on the strip: $(last_frame)"
+desk_wait 10 grep -qx Profile=Game "$WORK/settings.ini" || fail "the tray's Game is not stored"
+follows lvxfilm "$GREEN" Film
+follows lvxother "$BLUE" Game
 kill -0 "$LUMIVEX_PID" || fail "the program ended"
 echo PASS

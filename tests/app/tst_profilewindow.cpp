@@ -14,6 +14,8 @@
 #include "views/window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -254,6 +256,47 @@ private slots:
         QCOMPARE(stored(QStringLiteral("ProfileRules")).toString(), QStringLiteral("mpv=Cinema"));
         QCOMPARE(p.profiles()->rulesTable->rowCount(), 1);
         QCOMPARE(p.menuNames(), (QStringList{"Default", "Cinema", "Reading"}));
+    }
+
+    // The buttons and the list as the user works them: "New" asks for a
+    // name (a taken one is said under the list), a click in the list switches.
+    void mainTabButtonsAndClicks()
+    {
+        writeSettings(threeProfiles());
+        Window w;
+        WindowProbe p(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto answer = [](const QString &name) {
+            QTimer::singleShot(0, [name] {
+                auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->setTextValue(name);
+                dialog->accept();
+            });
+        };
+        answer(QStringLiteral("Game"));
+        p.profiles()->newButton->click();
+        QCOMPARE(p.profiles()->messageLabel->text(), QStringLiteral("There is a profile called Game already."));
+        QVERIFY(!p.profiles()->messageLabel->isHidden());
+        answer(QStringLiteral("Work"));
+        p.profiles()->newButton->click();
+        QVERIFY(p.profiles()->messageLabel->isHidden());
+        QCOMPARE(w.currentProfile(), QStringLiteral("Work"));
+
+        QListWidget *list = p.profiles()->profileList;
+        QListWidgetItem *film = list->findItems(QStringLiteral("Film"), Qt::MatchExactly).value(0);
+        QVERIFY(film);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(film).center());
+        QCOMPARE(w.currentProfile(), QStringLiteral("Film"));
+        QCOMPARE(p.checked(), QStringLiteral("Film"));
+
+        answer(QStringLiteral("Cinema"));
+        p.profiles()->renameButton->click();
+        QCOMPARE(p.menuNames(), (QStringList{"Default", "Cinema", "Game", "Work"}));
+        p.profiles()->removeButton->click();
+        QCOMPARE(p.menuNames(), (QStringList{"Default", "Game", "Work"}));
+        QCOMPARE(w.currentProfile(), QStringLiteral("Default"));
     }
 
     // The rule table: an edited cell and a profile chosen in a row are

@@ -51,6 +51,7 @@ LightsControl::LightsControl(LightEngine *engine, QObject *parent)
     setModeIndex(engine->mode());
     connect(engine, &LightEngine::trayIconChanged, this, &LightsControl::setTrayIcon);
     connect(engine, &LightEngine::trayIconChanged, this, &LightsControl::updateLights);
+    connect(engine, &LightEngine::lightsChanged, this, &LightsControl::updateLights);
     connect(engine, &LightEngine::modeChanged, this, &LightsControl::setModeIndex);
 }
 
@@ -184,24 +185,10 @@ void LightsControl::attach(Window *w)
     updateLights();
 }
 
-LightStates::Fate LightsControl::fateOf(int number) const
-{
-    LightStates::Fate fate;
-    if (number != 1)
-        return fate;
-    const int icon = engine->lights().trayIcon;
-    fate.lit = stateName(icon) == QLatin1String("on");
-    fate.failed = stateName(icon) == QLatin1String("error");
-    if (fate.failed)
-        fate.reason = engine->failure();
-    return fate;
-}
-
 void LightsControl::updateLights()
 {
-    const BusLights list = window ? BusLightsList::of(LightStates::listOf(
-                                        window->lights(), [this](int number) { return fateOf(number); }))
-                                  : BusLights();
+    // Each light's own state, as the engine keeps it.
+    const BusLights list = BusLightsList::of(engine->lightStates());
     if (list == lightsNow)
         return;
     lightsNow = list;

@@ -93,9 +93,6 @@ public:
     void setProfile(const QString &name);
     // refusal(), and a Profile naming none of `profiles`.
     static QString profileRefusal(const QString &property, const QVariant &value, const QStringList &profiles);
-    // What is known of light `number` now: light 1's fate is the engine's
-    // lights, the others are dark until the engine runs them.
-    LightStates::Fate fateOf(int number) const;
 
 public slots:
     Q_SCRIPTABLE void Toggle();

@@ -64,7 +64,7 @@ public:
 
     void useCapture(std::unique_ptr<ScreenCapture> c) { w.engine->capture = std::move(c); }
     const char *captureName() const { return w.engine->capture->name(); }
-    const QVector<QRect> &zoneRects() const { return w.engine->rects; }
+    const QVector<QRect> &zoneRects() const { return w.engine->zoneRects(); }
     void choosePort(const QString &path)
     {
         w.hardware->portComboBox->addItem(path);

@@ -53,8 +53,8 @@ public:
     }
     const char *captureName() const { return w.engine->capture->name(); }
     ScreenCapture &capture() { return *w.engine->capture; }
-    QImage &grabImage() { return w.engine->grabImage; }
-    const QVector<QRect> &zoneRects() const { return w.engine->rects; }
+    QImage &grabImage() { return w.engine->sources.at(0).picture(); }
+    const QVector<QRect> &zoneRects() const { return w.engine->zoneRects(); }
     int frameSize() const { return int(w.engine->output()->lastFrame().size()); }
 };
 

@@ -310,16 +310,59 @@ ScreenChanges ShmScreenCapture::changes(int screenNumber, const QRect &geometry)
     // A screen this capture leaves to the toolkit is not in the root's pixels.
     if (!damage || !usableScreen(screenNumber, geometry) || !connectionAlive())
         return ScreenChanges::all();
-    return damage->take(geometry);
+    ScreenLook &asked = looks[screenNumber];
+    asked.geometry = geometry;
+    // The reports in the coordinates of the rectangle holding every screen
+    // asked about, shared out to each.
+    QRect all;
+    for (const auto &l : looks)
+        all |= l.second.geometry;
+    const ScreenChanges got = damage->take(all);
+    constexpr int MostKept = 64;
+    for (auto &entry : looks) {
+        ScreenLook &l = entry.second;
+        if (got.everything) {
+            l.everything = true;
+            l.rects.clear();
+            continue;
+        }
+        if (l.everything)
+            continue;
+        for (const QRect &r : got.rects) {
+            const QRect root = r.translated(all.topLeft());
+            if (root.intersects(l.geometry))
+                l.rects.append(root);
+        }
+        if (l.rects.size() > MostKept) {
+            QRect bounds;
+            for (const QRect &r : std::as_const(l.rects))
+                bounds |= r;
+            l.rects = {bounds};
+        }
+    }
+    ScreenChanges answer = ScreenChanges::all();
+    if (!asked.everything) {
+        answer = ScreenChanges::none();
+        for (const QRect &r : std::as_const(asked.rects))
+            answer.rects.append(r.translated(-geometry.topLeft()));
+    }
+    asked.everything = false;
+    asked.rects.clear();
+    return answer;
 }
 
 void ShmScreenCapture::watchAreas(int screenNumber, const QRect &geometry, const QVector<QRect> &watched)
 {
     if (!damage || !usableScreen(screenNumber, geometry))
         return;
-    watchedRoot.clear();
+    ScreenLook &look = looks[screenNumber];
+    look.geometry = geometry;
+    look.watched.clear();
     for (const QRect &r : watched)
-        watchedRoot.append(r.translated(geometry.topLeft()));
+        look.watched.append(r.translated(geometry.topLeft()));
+    watchedRoot.clear();
+    for (const auto &l : looks)
+        watchedRoot += l.second.watched;
     damage->watch(watchedRoot);
 }
 
@@ -401,9 +444,12 @@ bool ShmScreenCapture::copyIntoPixmap(const QRect &geometry, const QVector<QRect
                                       QImage &out)
 {
     const int w = geometry.width(), h = geometry.height();
-    const qsizetype stride = qsizetype(w) * 4;
-    if (parts.size() > MaxParts || !ensureSegment(std::size_t(stride) * h)
-        || !ensurePixmap(geometry.size()))
+    // One pixmap serves screens of several sizes in turn: it grows to hold
+    // the largest, and a smaller screen's picture is its top-left part, so
+    // two monitors of different sizes do not make a new pixmap each grab.
+    const QSize need(qMax(w, pixmapSize.width()), qMax(h, pixmapSize.height()));
+    const qsizetype stride = qsizetype(need.width()) * 4;
+    if (parts.size() > MaxParts || !ensureSegment(std::size_t(stride) * need.height()) || !ensurePixmap(need))
         return false;
 
     if (!parts.isEmpty()) {

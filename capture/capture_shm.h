@@ -26,6 +26,7 @@
 #include <QVector>
 
 #include <cstddef>
+#include <map>
 #include <cstdint>
 
 struct xcb_connection_t;
@@ -112,7 +113,21 @@ private:
     std::unique_ptr<X11Damage> damage;  // null without the extension
 
     QVector<QRect> areas;        // reused per frame: the rectangles to fetch
-    QVector<QRect> watchedRoot;  // reused per frame: the watched areas on the root
+    QVector<QRect> watchedRoot;  // reused per frame: the watched areas of every screen on the root
+
+    // The server reports what was drawn on the whole root, once: with
+    // several screens of one root each report is shared out to the screens
+    // it falls on and kept for each until that screen is asked, so asking
+    // one screen loses nothing of another, and the areas watched are those
+    // of every screen together.
+    struct ScreenLook
+    {
+        QRect geometry;
+        QVector<QRect> watched;  // root coordinates
+        bool everything = true;
+        QVector<QRect> rects;    // root coordinates
+    };
+    std::map<int, ScreenLook> looks;
     QtScreenCapture fallback;    // for what shared memory cannot serve
 };
 

@@ -204,9 +204,9 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     }
 
     // Creating a node or a link touches the folder several times; one re-read
-    // shortly after the first touch sees the end result. Touches while it is
-    // due do not put it off: where other programs' links come and go all the
-    // time, a re-read that waited for /dev to fall quiet would never come.
+    // shortly after the last touch sees the end result. Where other programs'
+    // links come and go all the time /dev never falls quiet, so the wait has
+    // a bound; and a busy /dev is read about once a second, not at every touch.
     settleTimer = new QTimer(this);
     settleTimer->setSingleShot(true);
     settleTimer->setInterval(50);
@@ -216,7 +216,10 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     watcher->addPaths({DevDir, PtsDir});
     connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, [this] {
         if (!settleTimer->isActive())
-            settleTimer->start();
+            firstTouch.start();
+        else if (firstTouch.elapsed() >= MaxSettleMs)
+            return;
+        settleTimer->start();
     });
 
     rereadTimer = new QTimer(this);

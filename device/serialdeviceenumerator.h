@@ -38,6 +38,8 @@ public:
     // again on notice, and this often besides, in case a notice was missed.
     // Reading it costs a program that runs all day more than its frames do.
     static constexpr int WatchedRereadIntervalMs = 10000;
+    // The longest a re-read waits for the folders to fall quiet.
+    static constexpr int MaxSettleMs = 1000;
     static constexpr int SerialPortsMaxAgeMs = 10000;
 
     explicit SerialDeviceEnumerator(QObject *parent = nullptr);
@@ -108,6 +110,7 @@ private:
     QFileSystemWatcher *watcher = nullptr;
     QTimer *rereadTimer = nullptr;
     QTimer *settleTimer = nullptr;
+    QElapsedTimer firstTouch;  // the first change the pending re-read waits for
     PortDetails selected;
     QStringList lockedPaths;  // device nodes whose locks tell whether the selected port is busy
 };

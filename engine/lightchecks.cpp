@@ -70,7 +70,8 @@ QString portTaken(const Settings &s, int number)
         return QString();
     for (const LightSettings *l : s.allLights()) {
         if (l->number < number && l->enabled && serialPortOf(*l) == port)
-            return tr("Port %1 carries the frames of %2 already.").arg(port, l->name);
+            return tr("Port %1 carries the frames of %2 already.")
+                .arg(port, l->name.isEmpty() ? LightSettings::defaultName(l->number) : l->name);
     }
     return QString();
 }

@@ -1,15 +1,19 @@
 // Construction, switching the lights and the mode, the refresh loop's chain,
-// and the output's opening, settling and loss.
+// and the outputs' opening, settling and loss.
 #include "engine/lightengine.h"
 
 #include "capture/capture.h"
-#include "device/deviceframe.h"
+#include "common/debugline.h"
+#include "engine/lightchecks.h"
+#include "outputs/lightoutput.h"
 #include "outputs/outputfactory.h"
 #include "settings/choices.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 
@@ -21,33 +25,37 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
     : QObject(parent)
     , settings(settings)
 {
-    rects.fill(QRect(), ZoneCount);
-
     // The mood lamp draws from the generator seeded with the seconds since midnight.
     std::srand(static_cast<unsigned>(QTime(0, 0).secsTo(QTime::currentTime())));
 
-    // The output lives as long as the engine, from the program's first steps on.
-    out = OutputFactory::create(settings.output);
-    outKind = settings.output;
-    connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
+    // The outputs live as long as their lights, from the program's first steps on.
+    syncLights();
 
     runTimer = new QTimer(this);
     runTimer->setSingleShot(true);
     connect(runTimer, &QTimer::timeout, this, [this] { runProducer(scheduledMode); });
-    // The latest colours held back by the output's gap go once it has passed.
+    // The latest colours held back by an output's gap go once it has passed.
     heldTimer = new QTimer(this);
     heldTimer->setSingleShot(true);
     heldTimer->setTimerType(Qt::PreciseTimer);
-    connect(heldTimer, &QTimer::timeout, this, [this] {
-        if (frameHeld && state.lightsOn && !paused() && out->isOpen())
-            sendColours();
-    });
+    connect(heldTimer, &QTimer::timeout, this, &LightEngine::sendHeld);
+    // Frames held back by the lights' output delays, on one timer.
+    delayTimer = new QTimer(this);
+    delayTimer->setSingleShot(true);
+    delayTimer->setTimerType(Qt::PreciseTimer);
+    connect(delayTimer, &QTimer::timeout, this, &LightEngine::sendDelayed);
     sendClock.start();
     capture = ScreenCapture::createDefault();
 
     // Quitting while the lights are on leaves them dark, not showing the last frame.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &LightEngine::quitting);
+    // A monitor plugged in or out: lights follow their screens by name, and
+    // one whose screen went away waits for it.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::screenAdded, this, &LightEngine::screensChanged);
+        connect(gui, &QGuiApplication::screenRemoved, this, &LightEngine::screensChanged);
+    }
 }
 
 void LightEngine::quitting()
@@ -60,17 +68,200 @@ void LightEngine::quitting()
 
 LightEngine::~LightEngine() = default;
 
+void LightEngine::syncLights()
+{
+    const QVector<const LightSettings *> all = settings.allLights();
+    std::vector<std::unique_ptr<Light>> next;
+    next.reserve(std::size_t(all.size()));
+    QVector<int> added;
+    for (const LightSettings *ls : all) {
+        std::unique_ptr<Light> light;
+        for (auto &old : lightList) {
+            if (old && old->number() == ls->number) {
+                light = std::move(old);
+                break;
+            }
+        }
+        bool made = false;
+        if (!light) {
+            light = std::make_unique<Light>(ls->number);
+            light->ensureOutput(ls->output);
+            const int number = ls->number;
+            connect(light->output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+            made = true;
+        }
+        if (made)
+            added << ls->number;
+        next.push_back(std::move(light));
+    }
+    // A light taken out of the settings goes dark and closes.
+    for (auto &old : lightList) {
+        if (!old)
+            continue;
+        old->sendDark(LightSettings(), DarkFlushMs, sendClock.elapsed());
+        old->output()->close();
+    }
+    lightList = std::move(next);
+    // A light added while the lights are on joins them.
+    if (!state.lightsOn || settling || paused())
+        return;
+    for (int number : std::as_const(added)) {
+        const LightSettings *ls = settings.light(number);
+        if (ls && ls->enabled)
+            openAlone(*lightOf(number), *ls);
+    }
+}
+
+Light *LightEngine::lightOf(int number) const
+{
+    for (const auto &l : lightList) {
+        if (l->number() == number)
+            return l.get();
+    }
+    return nullptr;
+}
+
+const LightSettings *LightEngine::settingsOf(const Light &light) const
+{
+    return settings.light(light.number());
+}
+
+QVector<BlackBars::Bars> LightEngine::barsOf(const ScreenSpan::Span &span) const
+{
+    QVector<BlackBars::Bars> bars;
+    bars.reserve(span.indices.size());
+    for (int i : span.indices)
+        bars << (std::size_t(i) < sources.size() ? sources[std::size_t(i)].bars() : BlackBars::Bars());
+    return bars;
+}
+
 int LightEngine::mode() const
 {
     return settings.workMode;
 }
 
+LightOutput *LightEngine::output() const
+{
+    return output(1);
+}
+
+LightOutput *LightEngine::output(int number) const
+{
+    const Light *l = lightOf(number);
+    return l ? l->output() : nullptr;
+}
+
+int LightEngine::powerLimited(int number) const
+{
+    const Light *l = lightOf(number);
+    return l ? l->limitedLastMinute(sendClock.elapsed()) : 0;
+}
+
+const QVector<QRect> &LightEngine::zoneRects() const
+{
+    return zoneRects(1);
+}
+
+const QVector<QRect> &LightEngine::zoneRects(int number) const
+{
+    static const QVector<QRect> none;
+    const Light *l = lightOf(number);
+    return l ? l->rects() : none;
+}
+
+void LightEngine::setPreviewLight(int number)
+{
+    if (number == previewNumber)
+        return;
+    previewNumber = number;
+    // A new picture for the light now shown.
+    previewBaseValid = false;
+}
+
+QString LightEngine::failureOf(const Light &light) const
+{
+    const QString why = light.reason();
+    if (light.waitPort.isEmpty())
+        return why;
+    return why.isEmpty() ? comingBackText(light) : comingBackText(light) + QLatin1Char('\n') + why;
+}
+
 QString LightEngine::failure() const
 {
-    const QString why = layoutFailure.isEmpty() ? out->failure() : layoutFailure;
-    if (waitPort.isEmpty())
-        return why;
-    return why.isEmpty() ? comingBackText() : comingBackText() + QLatin1Char('\n') + why;
+    // One light: its reason alone, as the tooltip always said it.
+    if (settings.lights.isEmpty())
+        return failureOf(*lightOf(1));
+    return LightStates::failures(lightStates());
+}
+
+QVector<LightStates::Light> LightEngine::lightStates() const
+{
+    QVector<LightStates::Light> states;
+    const bool showing = state.lightsOn || state.trayIcon == TrayError;
+    for (const LightSettings *ls : settings.allLights()) {
+        const Light *l = lightOf(ls->number);
+        LightStates::Light entry;
+        entry.name = ls->name.isEmpty() ? LightSettings::defaultName(ls->number) : ls->name;
+        const bool failed = l && showing && l->trouble() != Light::Trouble::None;
+        const bool lit = l && state.lightsOn && l->output()->isOpen();
+        entry.state = LightStates::stateOf(ls->enabled, failed, lit);
+        if (entry.state == LightStates::State::Error)
+            entry.reason = failureOf(*l);
+        states << entry;
+    }
+    return states;
+}
+
+void LightEngine::noteStates()
+{
+    const QVector<LightStates::Light> now = lightStates();
+    if (now == lastStates)
+        return;
+    // Each light's change on the debug channel: Light "Light 2" error "Screen HDMI-1 is not connected."
+    for (int i = 0; i < now.size(); ++i) {
+        const LightStates::Light &l = now[i];
+        if (i < lastStates.size() && lastStates[i] == l)
+            continue;
+        DebugLine line;
+        line.lit(QStringLiteral("Light")).str(l.name).lit(LightStates::stateText(l.state));
+        if (!l.reason.isEmpty())
+            line.str(l.reason);
+        line.debug();
+    }
+    lastStates = now;
+    emit lightsChanged();
+}
+
+bool LightEngine::anyRunning() const
+{
+    for (const auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (ls && ls->enabled
+            && (l->trouble() == Light::Trouble::None || l->trouble() == Light::Trouble::Screen))
+            return true;
+    }
+    return false;
+}
+
+void LightEngine::updateTray()
+{
+    if (!state.lightsOn)
+        return;
+    bool failed = false;
+    for (const auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        failed = failed || (ls && ls->enabled && l->trouble() != Light::Trouble::None);
+    }
+    const int icon = failed ? TrayError : TrayOn;
+    if (icon == state.trayIcon)
+        return;
+    state.trayIcon = icon;
+    emit trayIconChanged(icon);
+}
+
+void LightEngine::setTrouble(Light &light, Light::Trouble trouble, const QString &reason)
+{
+    light.setTrouble(trouble, reason);
 }
 
 bool LightEngine::runPending() const
@@ -117,10 +308,12 @@ void LightEngine::applyLights(const Lights &next)
     emit actionsChanged(next.onActionEnabled, next.offActionEnabled);
     // Off, the rate is no more; on again, it starts afresh.
     if (state.lightsOn && !next.lightsOn) {
-        sentRate.reset();
+        for (auto &l : lightList)
+            l->rate.reset();
         emit rateChanged(QString());
     }
     state.lightsOn = next.lightsOn;
+    noteStates();
     followLightsInPreview();
 }
 
@@ -138,14 +331,14 @@ void LightEngine::on_lumivex()
     applyLights(switchedOn(lights()));
     lightsWanted = true;
     // Switching on fades in from black when the colours are smoothed.
-    smoother.reset();
-    frameClock.invalidate();
+    for (auto &l : lightList)
+        l->restartSmoothing();
     openOutput();
     if (!applyHeldSwitch())
         return;
     // The chain's first run. If the lights were switched off during the wait,
     // it is the run still pending after that: it sends its frame and closes
-    // the output.
+    // the outputs.
     runProducer(settings.workMode);
 }
 
@@ -156,9 +349,14 @@ void LightEngine::off_lumivex()
         return;
     }
     stopWaitingForPort();
-    // The pending run still fires once, sends its frame and then closes the output.
+    // What went wrong while they were on is over with them.
+    for (auto &l : lightList) {
+        if (l->trouble() == Light::Trouble::Screen || l->trouble() == Light::Trouble::Output)
+            l->clearTrouble();
+    }
+    // The pending run still fires once, sends its frame and then closes the outputs.
     applyLights(switchedOff(lights()));
-    // A held chain has no run pending: the output closes now (it is dark already).
+    // A held chain has no run pending: the outputs close now (they are dark already).
     if (paused() && !runTimer->isActive())
         closeOutput();
 }
@@ -209,93 +407,126 @@ void LightEngine::runProducer(int mode)
     }
 }
 
-void LightEngine::finishFrame()
-{
-    gammaCurve.set(settings.gamma);
-    const int settle = settings.smoothing;
-    const double elapsed = frameClock.isValid() ? double(frameClock.nsecsElapsed()) / 1e6 : 0.0;
-    frameClock.start();
-    // Without gamma and smoothing the bytes pass through unchanged; the
-    // smoothing still learns them, so turning it on later moves on from what
-    // was sent.
-    const int n = int(colours.size());
-    frameBytes.resize(3 * n);
-    char *b = frameBytes.data();
-    for (const ColorMath::Rgb &c : std::as_const(colours)) {
-        *b++ = char(quint8(c.r));
-        *b++ = char(quint8(c.g));
-        *b++ = char(quint8(c.b));
-    }
-    gammaCurve.apply(frameBytes);
-    smoother.step(frameBytes, elapsed, settle, smoothBytes);
-    const auto *o = reinterpret_cast<const quint8 *>(smoothBytes.constData());
-    for (int i = 0; i < n; ++i)
-        colours[i] = ColorMath::Rgb{o[3 * i], o[3 * i + 1], o[3 * i + 2]};
-}
-
 void LightEngine::sendDark()
 {
-    // The dark frame replaces whatever was held back, and is never held itself.
-    heldTimer->stop();
-    frameHeld = false;
-    // A strip that got nothing since the opening (the picture was never to
-    // be had) still shows what it showed: nothing of ours to darken.
-    if (!out->isOpen() || !lit)
-        return;
-    lit = false;
-    // Whatever the last frame carried, the same count of black colours.
-    const int n = colours.isEmpty() ? frameLength() : int(colours.size());
-    colours.fill(ColorMath::Rgb{0, 0, 0}, qMax(0, n));
-    frameClock.invalidate();
-    // The frame before may still be on its way: the dark one must not be
-    // dropped behind it.
-    out->flush(DarkFlushMs);
-    out->send(colours);
-    lastSentMs = sendClock.elapsed();
-    out->flush(DarkFlushMs);
-    smoother.reset();
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        l->sendDark(ls ? *ls : LightSettings(), DarkFlushMs, sendClock.elapsed());
+    }
 }
 
-void LightEngine::sendFrame()
+void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours)
 {
-    finishFrame();
+    const QVector<ColorMath::Rgb> finished =
+        light.finish(colours, s.gamma, settings.smoothing, s.tuning, sendClock.elapsed());
+    // A picture that reaches the eye later than the computer's: the frame
+    // waits its delay, after the frames before it.
+    if ((s.tuning.outputDelay > 0 || !light.delay.isEmpty()) && light.output()->isOpen()) {
+        light.delay.setDelay(s.tuning.outputDelay);
+        light.delay.push(Light::bytesOf(finished), sendClock.elapsed());
+        sendDelayed();
+        return;
+    }
+    sendOrHold(light, finished);
+}
+
+void LightEngine::sendDelayed()
+{
+    const qint64 now = sendClock.elapsed();
+    qint64 next = -1;
+    for (std::size_t i = 0; i < lightList.size(); ++i) {
+        Light &l = *lightList[i];
+        if (!state.lightsOn || paused() || !l.output()->isOpen()) {
+            l.delay.clear();
+            continue;
+        }
+        for (const QByteArray &bytes : l.delay.takeDue(now))
+            sendOrHold(l, Light::coloursOf(bytes));
+        const qint64 wait = l.delay.waitFrom(now);
+        if (wait >= 0 && (next < 0 || wait < next))
+            next = wait;
+    }
+    if (next >= 0)
+        delayTimer->start(int(next));
+}
+
+void LightEngine::sendOrHold(Light &light, const QVector<ColorMath::Rgb> &finished)
+{
     // An output that takes frames no closer together than its gap gets the
     // latest colours once the gap has passed, never a frame in between: the
     // last state always reaches the device.
-    const int gap = out->frameGapMs();
-    if (gap > 0 && lastSentMs >= 0 && out->isOpen()) {
-        const qint64 wait = lastSentMs + gap - sendClock.elapsed();
+    const int gap = light.output()->frameGapMs();
+    if (gap > 0 && light.lastSentMs >= 0 && light.output()->isOpen()) {
+        const qint64 wait = light.lastSentMs + gap - sendClock.elapsed();
         if (wait > 0) {
-            frameHeld = true;
-            if (!heldTimer->isActive())
+            light.held = finished;
+            light.frameHeld = true;
+            if (!heldTimer->isActive() || heldTimer->remainingTime() > wait)
                 heldTimer->start(int(wait));
             return;
         }
     }
-    sendColours();
+    sendColours(light, finished);
 }
 
-void LightEngine::sendColours()
+void LightEngine::sendColours(Light &light, const QVector<ColorMath::Rgb> &colours)
 {
-    heldTimer->stop();
-    frameHeld = false;
-    // A failed write closes the output and stops the lights through its lost().
-    if (out->send(colours)) {
-        lit = true;
-        // Only what left counts, for the rate and for the output's gap.
-        if (out->frameLeft()) {
-            lastSentMs = sendClock.elapsed();
-            sentRate.sent(lastSentMs);
+    // A failed write closes the output and stops the light through its lost().
+    if (light.send(colours, sendClock.elapsed()))
+        return;
+    // The frame is dropped and the light stops, with the error picture if the lights were on.
+    lightFailed(light, false);
+}
+
+void LightEngine::sendHeld()
+{
+    qint64 next = -1;
+    for (std::size_t i = 0; i < lightList.size(); ++i) {
+        Light &l = *lightList[i];
+        if (!l.frameHeld)
+            continue;
+        if (!state.lightsOn || paused() || !l.output()->isOpen()) {
+            l.frameHeld = false;
+            continue;
         }
+        const qint64 wait = l.lastSentMs + l.output()->frameGapMs() - sendClock.elapsed();
+        if (wait <= 0) {
+            const QVector<ColorMath::Rgb> colours = l.held;
+            sendColours(l, colours);
+        } else if (next < 0 || wait < next) {
+            next = wait;
+        }
+    }
+    if (next >= 0)
+        heldTimer->start(int(next));
+}
+
+void LightEngine::lightFailed(Light &light, bool lost)
+{
+    // With the lights off nothing runs that could go on.
+    if (state.lightsOn && (lost || light.trouble() == Light::Trouble::None))
+        setTrouble(light, Light::Trouble::Output);
+    if (!state.lightsOn || !anyRunning()) {
+        // No light left to show anything: the lights stop, as one light's always did.
+        if (lost && state.lightsOn)
+            startWaitingForPort(light);
+        applyLights(portLost(lights()));
+        if (lost)
+            lightsWanted = false;
         return;
     }
-    // The frame is dropped and the lights stop, with the error picture if they were on.
-    applyLights(portLost(lights()));
+    if (state.lightsOn)
+        startWaitingForPort(light);
+    updateTray();
+    noteStates();
 }
 
-void LightEngine::updateRefreshRate(double)
+void LightEngine::updateRefreshRate()
 {
-    emit rateChanged(state.lightsOn ? sentRate.text(sendClock.elapsed()) : QString());
+    Light *shown = lightOf(previewNumber);
+    if (!shown)
+        shown = lightOf(1);
+    emit rateChanged(state.lightsOn ? shown->rate.text(sendClock.elapsed()) : QString());
 }
 
 void LightEngine::scheduleNext()
@@ -324,41 +555,64 @@ void LightEngine::scheduleNext()
 
 void LightEngine::openOutput()
 {
-    if (out->isOpen())
-        return;
-    // Another output chosen since the last opening: made once, here, so the
-    // frames never ask which kind they go to.
-    if (outKind != settings.output) {
-        out = OutputFactory::create(settings.output);
-        outKind = settings.output;
-        connect(out.get(), &LightOutput::lost, this, &LightEngine::onOutputLost);
-    }
+    syncLights();
     reapplyWanted = false;
-    // A strip along the edges needs at least one LED; the window refuses
-    // that, but a file may hold it.
-    layoutFailure.clear();
-    if (settings.ledEdges && settingsEdges().count() == 0) {
-        layoutFailure = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
-        state = openFailed(state);
-        emit trayIconChanged(state.trayIcon);
-        return;
+    bool failed = false;
+    int settleMs = -1;
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls)
+            continue;
+        if (!ls->enabled) {
+            // A light switched off in the settings: dark, and its port free for another.
+            l->sendDark(*ls, DarkFlushMs, sendClock.elapsed());
+            l->output()->close();
+            l->clearTrouble();
+            continue;
+        }
+        if (l->output()->isOpen()) {
+            if (l->trouble() == Light::Trouble::Output)
+                l->clearTrouble();
+            continue;
+        }
+        // Another output chosen since the last opening: made once, here, so the
+        // frames never ask which kind they go to.
+        if (l->ensureOutput(ls->output)) {
+            const int number = l->number();
+            connect(l->output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+        }
+        const QString dark = darkReasonOf(*ls);
+        if (!dark.isEmpty()) {
+            setTrouble(*l, Light::Trouble::Settings, dark);
+            failed = true;
+            continue;
+        }
+        if (!l->output()->open(*ls)) {
+            setTrouble(*l, Light::Trouble::Output);
+            failed = true;
+            continue;
+        }
+        l->clearTrouble();
+        l->opened();
+        l->settleClock.invalidate();
+        l->lastSentMs = -1;
+        l->openedWith = l->output()->opening(*ls);
+        ++openings;
+        settleMs = qMax(settleMs, l->output()->settleMs());
     }
-    if (!out->open(settings)) {
+    if (failed) {
         // The error picture, its tooltip naming what failed; nothing else changes.
         state = openFailed(state);
         emit trayIconChanged(state.trayIcon);
-        return;
     }
-
-    ++openings;
-    lit = false;
-    lastSentMs = -1;
-    openedWith = out->opening(settings);
+    noteStates();
+    if (settleMs < 0)
+        return;
 
     // Controllers that reset when the port opens need a moment before the
     // first frame. The event loop keeps running meanwhile, but switching the
     // lights only notes the wish (see on_lumivex()), so this wait never runs
-    // inside another. No run of an earlier chain writes into the settling
+    // inside another. No run of an earlier chain writes into a settling
     // output: the caller starts the chain afresh afterwards.
     runTimer->stop();
     settling = true;
@@ -366,23 +620,73 @@ void LightEngine::openOutput()
     ++settleDepth;
     deepestSettle = qMax(deepestSettle, settleDepth);
     QEventLoop wait;
-    QTimer::singleShot(out->settleMs(), &wait, &QEventLoop::quit);
+    QTimer::singleShot(settleMs, &wait, &QEventLoop::quit);
     wait.exec();
     --settleDepth;
     settling = false;
 
     // Another output applied during the wait: it is opened instead (nothing
     // has been sent to this one, so there is nothing to darken).
-    if (reapplyWanted && outputChanged()) {
-        closeOutput();
-        openOutput();
+    if (reapplyWanted) {
+        bool changed = false;
+        for (auto &l : lightList) {
+            if (l->output()->isOpen() && outputChanged(*l)) {
+                l->output()->close();
+                changed = true;
+            }
+        }
+        if (changed)
+            openOutput();
     }
     reapplyWanted = false;
 }
 
-bool LightEngine::outputChanged() const
+// What keeps a light dark before any output: a strip along the edges needs
+// at least one LED (the window refuses that, but a file may hold it), the
+// LEDs of all lights are bounded, a port carries one light.
+QString LightEngine::darkReasonOf(const LightSettings &s) const
 {
-    return outKind != settings.output || out->opening(settings) != openedWith;
+    QString dark = LightChecks::darkReason(settings, s.number);
+    if (dark.isEmpty() && s.ledEdges && Light::edgesOf(s).count() == 0)
+        dark = QCoreApplication::translate("Window", "No LED is set along the edges of the screen.");
+    return dark;
+}
+
+bool LightEngine::openAlone(Light &light, const LightSettings &s)
+{
+    const QString dark = darkReasonOf(s);
+    if (!dark.isEmpty()) {
+        setTrouble(light, Light::Trouble::Settings, dark);
+        updateTray();
+        return false;
+    }
+    if (light.ensureOutput(s.output)) {
+        const int number = light.number();
+        connect(light.output(), &LightOutput::lost, this, [this, number] { onOutputLost(number); });
+    }
+    if (!light.output()->open(s)) {
+        setTrouble(light, Light::Trouble::Output);
+        updateTray();
+        return false;
+    }
+    ++openings;
+    light.opened();
+    light.lastSentMs = -1;
+    light.openedWith = light.output()->opening(s);
+    light.clearTrouble();
+    light.restartSmoothing();
+    light.settleMs = light.output()->settleMs();
+    light.settleClock.start();
+    updateTray();
+    return true;
+}
+
+bool LightEngine::outputChanged(const Light &light) const
+{
+    const LightSettings *ls = settingsOf(light);
+    if (!ls)
+        return false;
+    return !ls->enabled || light.outputKind() != ls->output || light.output()->opening(*ls) != light.openedWith;
 }
 
 void LightEngine::applyOutput()
@@ -391,21 +695,37 @@ void LightEngine::applyOutput()
         reapplyWanted = true;
         return;
     }
-    // Off, asleep or without an open output, the next opening takes the
-    // settings as they are then.
-    if (!state.lightsOn || asleep || !out->isOpen() || !outputChanged())
+    // Off or asleep, the next opening takes the settings as they are then.
+    if (!state.lightsOn || asleep)
+        return;
+    syncLights();
+    bool changed = false;
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls)
+            continue;
+        if (l->output()->isOpen()) {
+            if (!outputChanged(*l))
+                continue;
+            if (settings.darkWhenOff)
+                l->sendDark(*ls, DarkFlushMs, sendClock.elapsed());
+            l->frameHeld = false;
+            l->output()->close();
+        } else if (!ls->enabled || l->trouble() == Light::Trouble::Screen) {
+            continue;
+        }
+        // As switching on does: the new strip fades in from black.
+        l->restartSmoothing();
+        l->clearTrouble();
+        changed = true;
+    }
+    if (!changed)
         return;
     runTimer->stop();
-    if (settings.darkWhenOff)
-        sendDark();
-    closeOutput();
-    // As switching on does: the new strip fades in from black.
-    smoother.reset();
-    frameClock.invalidate();
     openOutput();
     if (!applyHeldSwitch())
         return;
-    // A switching-off during the wait leaves this run to close the output.
+    // A switching-off during the wait leaves this run to close the outputs.
     runProducer(settings.workMode);
 }
 
@@ -426,18 +746,20 @@ bool LightEngine::applyHeldSwitch()
 void LightEngine::closeOutput()
 {
     heldTimer->stop();
-    frameHeld = false;
-    out->close();
+    delayTimer->stop();
+    for (auto &l : lightList) {
+        l->frameHeld = false;
+        l->delay.clear();
+        l->output()->close();
+    }
 }
 
-// The output has already closed itself. Stop the lights as a frame that finds
-// it closed does: nothing more is written, "On lumivex" is offered again, and
-// the tray shows the error until the lights are next switched.
-void LightEngine::onOutputLost()
+// The output has already closed itself. Stop the light as a frame that finds
+// it closed does: nothing more is written to it; when it was the last one
+// lit, "On lumivex" is offered again and the tray shows the error until the
+// lights are next switched.
+void LightEngine::onOutputLost(int number)
 {
-    // The tooltip of the error picture tells of the wait, so it starts first.
-    if (state.lightsOn)
-        startWaitingForPort();
-    applyLights(portLost(lights()));
-    lightsWanted = false;
+    if (Light *l = lightOf(number))
+        lightFailed(*l, true);
 }

@@ -2,27 +2,27 @@
 // producers of frames, without a widget.
 //
 // It reads the settings value (settings/settings.h) afresh at every run, so a
-// control's change shows in the next frame; it owns the output, the screen
-// capture, the zones' rectangles and their cache, the mood lamp and the
-// preview picture. What the window and the tray show it tells by signals.
+// control's change shows in the next frame; it owns the lights
+// (engine/light.h: each light's layout, output, smoothing and fate), one
+// source per screen (engine/screensource.h: what was drawn on it, its black
+// bars, its areas' sums), the screen capture, the mood lamp and the preview
+// picture. What the window and the tray show it tells by signals.
 //
 // Everything runs on the GUI thread. The refresh loop is one chain of runs
-// on one single-shot timer: a producer builds one frame of colours, hands it
-// to the output, tells the rate and the preview, and scheduleNext() arms the
-// timer for the producer of the mode current then, or, once the lights are
-// off, closes the output and ends the chain.
+// on one single-shot timer: a producer builds one frame of colours for each
+// light, hands it to the light's output, tells the rate and the preview, and
+// scheduleNext() arms the timer for the producer of the mode current then,
+// or, once the lights are off, closes the outputs and ends the chain.
 #ifndef LUMIVEX_LIGHTENGINE_H
 #define LUMIVEX_LIGHTENGINE_H
 
-#include "engine/blackbars.h"
 #include "engine/colormath.h"
-#include "engine/gamma.h"
-#include "engine/smoothing.h"
+#include "engine/light.h"
+#include "engine/lightstates.h"
 #include "engine/moodlamp.h"
-#include "engine/paintedmeans.h"
 #include "engine/runcontrol.h"
-#include "engine/zonecache.h"
-#include "zones/ledlayout.h"
+#include "engine/screensource.h"
+#include "zones/screenspan.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -31,18 +31,16 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QVariantList>
 #include <QVector>
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class LightOutput;
-struct ScreenChanges;
 class QTimer;
 class ScreenCapture;
+struct LightSettings;
 struct Settings;
 
 class LightEngine : public QObject
@@ -62,8 +60,8 @@ public:
     static constexpr int ReconnectRetryMs = 2000;
     // How often the lines that find black bars are read while the screen is
     // drawn on, and at least.
-    static constexpr int BarsReadIntervalMs = 250;
-    static constexpr int BarsSafetyMs = 2000;
+    static constexpr int BarsReadIntervalMs = ScreenSource::BarsReadIntervalMs;
+    static constexpr int BarsSafetyMs = ScreenSource::BarsSafetyMs;
     // The preview of a screen that keeps changing (or of zones whose colours
     // do) is made anew at most this often; what the strip receives is not
     // held back by it.
@@ -95,15 +93,30 @@ public:
     RunControl::Lights lights() const { return state; }
     bool lightsOn() const { return state.lightsOn; }
     int mode() const;
-    // Why the output last failed, for the error state's tooltip.
+    // Why the lights failed, for the error state's tooltip: light 1's
+    // reason while it is the only light, else a line per failed light
+    // naming it (LightStates::failures()).
     QString failure() const;
-    LightOutput *output() const { return out.get(); }
-    // The last picture: the screen, small, with its painted zones and grid,
-    // or the swatch of the plain modes.
+    // Light 1's output.
+    LightOutput *output() const;
+    // Light `number`'s output; null for a light that is not there.
+    LightOutput *output(int number) const;
+    // Every light of the settings, light 1 first, with its state, for the
+    // bus property "Lights" and the window; lightsChanged() tells of a change.
+    QVector<LightStates::Light> lightStates() const;
+    // The last picture: the screen (or the screens' span) of the preview's
+    // light, small, with its painted zones and grid, or the swatch of the
+    // plain modes.
     const QPixmap &preview() const { return screenshot; }
-    // One rectangle per zone of the table, or per LED along the edges in the
-    // strip's order (screen-local).
-    const QVector<QRect> &zoneRects() const { return rects; }
+    // The light the preview shows (1 unless chosen).
+    int previewLight() const { return previewNumber; }
+    void setPreviewLight(int number);
+    // How many frames of light `number` the power limit dimmed within the last minute.
+    int powerLimited(int number) const;
+    // Light 1's rectangles: one per zone of the table, or per LED along the
+    // edges in the strip's order, in its span's coordinates (its screen's for one screen).
+    const QVector<QRect> &zoneRects() const;
+    const QVector<QRect> &zoneRects(int number) const;
     bool runPending() const;
     bool isSettling() const { return settling; }
 
@@ -113,12 +126,14 @@ public:
     // The view's window in the coordinates of the screen at `screenGeometry`.
     QRect ownArea(const QRect &screenGeometry) const;
 
-    // Opens the output (with its settling wait) unless it is open, and closes it.
+    // Opens every enabled light's output (with one settling wait) unless it
+    // is open, and closes them all.
     void openOutput();
     void closeOutput();
-    // The Advanced tab applied: while the lights are on, another output, or
-    // another port, host or line than the open one takes over at once (the
-    // old one gets its dark frame first, with DarkWhenOff). Nothing of it
+    // The Advanced tab applied: while the lights are on, a light with
+    // another output, or another port, host or line than its open one, takes
+    // it over at once (the old one gets its dark frame first, with
+    // DarkWhenOff); a light added, enabled or failed is opened. Nothing of it
     // changed reopens nothing.
     void applyOutput();
 
@@ -133,8 +148,11 @@ public:
     // The screen locked or the screen saver running: with DarkWhenLocked one
     // dark frame and the chain held (the output stays open) until it ends.
     void setScreenLocked(bool locked);
-    // Whether the lights wait for their port to come back.
-    bool waitingForPort() const { return !waitPort.isEmpty(); }
+    // The desktop's screens changed: lights follow their screens by name,
+    // and one whose screen is gone waits for it.
+    void screensChanged();
+    // Whether a light waits for its port to come back.
+    bool waitingForPort() const;
 
 public slots:
     void on_lumivex();
@@ -149,7 +167,7 @@ public slots:
     void shootScreen();
     void backLight();
     void moodLamp();
-    // The zones' rectangles from the zone table and the chosen screen.
+    // The lights' rectangles from their layouts and their screens.
     void zoneRecalc();
 
 signals:
@@ -158,110 +176,117 @@ signals:
     // Which of "On lumivex" and "Off lumivex" the tray menu offers.
     void actionsChanged(bool onEnabled, bool offEnabled);
     void modeChanged(int mode);
-    // The rate of the frames sent over the last second, in hertz, as text;
-    // empty while the lights are off.
+    // The rate of the frames the preview's light sent over the last second,
+    // in hertz, as text; empty while the lights are off.
     void rateChanged(const QString &text);
-    // A preview picture, at the size the view gave (fitted to the screen's
-    // shape), with the grid's step on it (0: none); the same picture again
-    // when nothing new was made, for a view whose size changed.
+    // A preview picture, at the size the view gave (fitted to the shape of
+    // the preview light's screen or span), with the grid's step on it (0:
+    // none); the same picture again when nothing new was made, for a view
+    // whose size changed.
     void previewChanged(const QPixmap &picture, int grid);
     // The plain modes' 10 × 10 swatch of the colour sent.
     void swatchChanged(const QPixmap &swatch);
+    // A light's state or reason changed (see lightStates()).
+    void lightsChanged();
 
 private:
     void runProducer(int mode);
-    void sendFrame();
-    // Hands the finished colours to the output now, counting them when they left.
-    void sendColours();
-    // Whether the settings choose another output, or open the one in hand otherwise.
-    bool outputChanged() const;
-    // Gamma and smoothing on the frame of colours, as the settings ask now.
-    void finishFrame();
-    // One frame with every LED black, at once (never faded), written out
-    // before the caller closes the output.
+    // The lights of the settings, made or dropped to match them, light 1 first.
+    void syncLights();
+    Light *lightOf(int number) const;
+    // The bars in use on each screen of a span, in its order.
+    QVector<BlackBars::Bars> barsOf(const ScreenSpan::Span &span) const;
+    // The settings of a light; null for one the settings no longer have.
+    const LightSettings *settingsOf(const Light &light) const;
+    // Whether the light takes part in this run: enabled, out of trouble,
+    // its output open and settled. Lights whose settings keep them dark or
+    // whose screens are gone are put in trouble (or out of it) here.
+    bool ready(Light &light, const QVector<ScreenSpan::Screen> &screens);
+    void setTrouble(Light &light, Light::Trouble trouble, const QString &reason = QString());
+    // A light's frame, finished and sent, or held back until its output's
+    // gap between frames has passed; its failure handled.
+    void sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours);
+    // Hands finished colours to the light's output now.
+    void sendColours(Light &light, const QVector<ColorMath::Rgb> &colours);
+    // The held frames whose gap has passed go; the timer waits for the next.
+    void sendHeld();
+    // A finished frame past the output delay: held by the gap or sent.
+    void sendOrHold(Light &light, const QVector<ColorMath::Rgb> &colours);
+    // The frames the output delays hold that are due go; the one timer of
+    // the delays is armed for the next.
+    void sendDelayed();
+    // Whether the settings choose another output for the light, or open the one in hand otherwise.
+    bool outputChanged(const Light &light) const;
+    // The dark frame to every light, each in its own format.
     void sendDark();
     // Tells the rate of the frames sent (the run's own time is no part of it).
-    void updateRefreshRate(double elapsedMs);
+    void updateRefreshRate();
     void scheduleNext();
     // The preview after a run of the screen-following mode: made anew from
     // `previewBase` when it was just taken, or when the grid, the areas shown
     // or (at most every PreviewIntervalMs) their colours changed, and shown.
     // `filled`: the areas get the colours of `previewColours`.
     void updatePreview(bool newBase, bool filled);
-    // The small picture for a screen of `screen`: the view's size fitted to it.
-    QSize previewPictureSize(const QSize &screen) const;
-    // `grabImage`, just grabbed whole, averaged down into `previewBase`.
-    void takePreviewBase(const QSize &screen, qint64 nowMs);
-    // The areas of the first `count` rectangles on the small picture.
-    void previewAreasFor(int count, const QSize &screen);
-    // The preview while the lights are off: the screen, its areas outlined
-    // when they are to be viewed, the grid; nothing goes to the output.
+    // The small picture for a span of `size`: the view's size fitted to it.
+    QSize previewPictureSize(const QSize &size) const;
+    // The light's screens grabbed whole and averaged down into `previewBase`.
+    bool takePreviewBase(const Light &light, qint64 nowMs);
+    // The areas of the light's first `count` rectangles on the small picture.
+    void previewAreasFor(const Light &light, int count);
+    // The preview while the lights are off: the screens, the areas outlined
+    // when they are to be viewed, the grid; nothing goes to the outputs.
     void idlePreview();
     // Starts or stops idlePreview() as the window and the lights are now.
     void followLightsInPreview();
-    // The painted means' covers, made anew when the zones or the screen
-    // changed; true when they were (every zone is summed again then).
-    bool updateCovers(int zones, const QSize &screen);
     // The grid's step on the preview, 0 without the grid.
     int previewGridStep() const;
     ColorMath::Sliders colourSliders() const;
-    // The LEDs along the edges as the settings describe them.
-    LedLayout::Edges settingsEdges() const;
-    // How many colours a frame carries: one per LED along the edges, or one
-    // per triplet of Channels for the zone table (the screen's run sends at
-    // least zone 0 and at most the table's 14).
-    int frameLength() const;
-    // Corrects the zone's average colour and adds it to the frame (the
-    // preview paints it after the run).
-    void zoneColor(QRect rect, int zb, ColorMath::Rgb average);
-    // With BlackBars: reads the lines when they were drawn on and gives the
-    // bars that count now; none without it.
-    BlackBars::Bars currentBars(int screenNumber, const QRect &geometry, const ScreenChanges &changes);
-    void plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base);
+    void plainColourRun(ColorMath::Rgb base);
     void showSwatch(ColorMath::Rgb colour);
     void applyLights(const RunControl::Lights &next);
     bool applyHeldSwitch();
-    void onOutputLost();
+    void onOutputLost(int number);
+    // A light failed: with others still running it waits on its own (the
+    // tray shows the error), else the lights stop as they always did.
+    void lightFailed(Light &light, bool lost);
+    // Whether any enabled light can still show frames.
+    bool anyRunning() const;
+    // The tray's picture while the lights are on: the error while any
+    // enabled light has failed.
+    void updateTray();
+    void noteStates();
     bool paused() const;
     void resumeChain();
-    void startWaitingForPort();
+    // Opens one light's output while the others run: its frames wait for the
+    // device to settle without holding them. False when it stays dark.
+    bool openAlone(Light &light, const LightSettings &s);
+    // What keeps the light dark before any output; empty when nothing does.
+    QString darkReasonOf(const LightSettings &s) const;
+    void startWaitingForPort(Light &light);
     void stopWaitingForPort();
     void tryReconnect();
-    QString comingBackText() const;
+    QString comingBackText(const Light &light) const;
+    QString failureOf(const Light &light) const;
 
     Settings &settings;
-    std::unique_ptr<LightOutput> out;
-    int outKind = 0;
-    QVariantList openedWith;  // what the output's last opening took from the settings
-    bool reapplyWanted = false;  // Apply came during the wait after an opening
-    QString layoutFailure;  // why the strip cannot be lit, before any output  // the settings' output it was made for
+    std::vector<std::unique_ptr<Light>> lightList;
     RunControl::Lights state;
     bool viewShown = false;
-
-    // One frame of colours, one per zone, reused from run to run.
-    QVector<ColorMath::Rgb> colours;
-    // What finishes each frame: the gamma curve and the smoothing's state,
-    // with the frame's bytes they work on and the clock between frames.
-    GammaCurve gammaCurve;
-    Smoothing smoother;
-    QByteArray frameBytes;
-    QByteArray smoothBytes;
-    QElapsedTimer frameClock;
-    // The frames that left, for the rate, and the latest colours held back
-    // while an output's gap between frames has not passed.
-    RunControl::SentRate sentRate;
-    QElapsedTimer sendClock;
-    qint64 lastSentMs = -1;  // on sendClock
-    QTimer *heldTimer = nullptr;
-    bool frameHeld = false;
+    QVector<LightStates::Light> lastStates;
 
     // The one timer of the refresh loop. Every scheduling restarts it, so a
     // run started directly (switching on) replaces a pending one: only one
     // chain of runs ever exists.
     QTimer *runTimer = nullptr;
     int scheduledMode = -1;  // producer the pending run calls
+    // The clock of the frames sent, and the one timer of the frames held
+    // back by their outputs' gaps.
+    QElapsedTimer sendClock;
+    QTimer *heldTimer = nullptr;
+    QTimer *delayTimer = nullptr;
+    bool reapplyWanted = false;  // Apply came during the wait after an opening
 
-    // The wait after an opening, when the device settles: switches that come
+    // The wait after an opening, when the devices settle: switches that come
     // meanwhile only set `lightsWanted`, and the last one is applied when the
     // wait is over, so no second opening or wait starts inside it.
     bool settling = false;
@@ -270,43 +295,23 @@ private:
     int deepestSettle = 0;  // the most that ever ran at once, for the tests
     int openings = 0;       // successful openings, for the tests
 
-    QVector<QRect> rects;
-    QRect lastScreenGeometry{0, 0, 0, 0};
-    // The layout the rectangles were made for: zones, or LEDs along the edges.
-    bool rectsForEdges = false;
-    LedLayout::Edges rectsEdges;
-    // Black bars: the ones the rectangles were placed inside, the tracker
-    // that decides when found bars count, the pieces of the six lines that
-    // decide and the lines read from them.
-    BlackBars::Bars rectsBars;
-    BlackBars::Tracker barsTracker;
-    BlackBars::Bars seenBars;
-    QVector<QRect> barAreas;
-    BlackBars::Lines barLines;
-    bool barLinesRead = false;
-    qint64 lastLinesReadMs = -1;  // on captureClock
-    bool drawnSinceRead = false;
-
-    // Where the screen picture comes from; see capture/capture.h.
+    // Where the screen pictures come from; see capture/capture.h. One source
+    // per screen of the toolkit's list, by its place in it.
     std::unique_ptr<ScreenCapture> capture;
-    // The last grab, reused from run to run; zones are sampled here, and
-    // while the preview is shown it is averaged down into `previewBase`.
-    QImage grabImage;
+    std::vector<ScreenSource> sources;
+    // The preview: the light it shows and its picture.
+    int previewNumber = 1;
     QPixmap screenshot;
-    // The zones' rectangles clipped to the screen, for a capture that only
-    // needs those while nobody looks at the picture.
-    QVector<QRect> grabRectList;
-    QVector<QRect> watchedAreaList;  // reused per run: where drawing matters to the run
     std::function<QRect()> viewFrame;
     std::function<QSize()> previewSizeOf;
-
-    // The preview. `previewBase`: the screen averaged down to the view's
-    // size, nothing drawn on it, made for a screen of `previewBaseScreen`;
-    // valid while the window was shown all along since it was taken.
-    // `previewStale`: drawn on outside the view's window since then. Times
-    // on captureClock.
+    // `previewBase`: the light's screens averaged down to the view's size,
+    // nothing drawn on it, made for a span of `previewBaseSpan`; valid while
+    // the window was shown all along since it was taken. `previewStale`:
+    // drawn on outside the view's window since then. Times on captureClock.
     QImage previewBase;
-    QSize previewBaseScreen;
+    QImage previewWhole;  // reused: the span's screens side by side before averaging down
+    QImage previewGrab;   // reused: one screen's grab for the preview
+    QSize previewBaseSpan;
     bool previewBaseValid = false;
     bool previewStale = false;
     qint64 lastPreviewGrabMs = -1;
@@ -323,32 +328,16 @@ private:
     QVector<ColorMath::Rgb> previewColours;  // the run's colours for them
     QImage composeImage;          // reused: the picture being drawn
     QTimer *idleTimer = nullptr;
-    // Zones painted on the preview sample over the earlier zones' colours:
-    // the covers of the zones (see engine/paintedmeans.h), what they were
-    // made for, and the sums of the parts of each zone that no earlier zone
-    // covers, kept like the zone cache's means. `paintedLast`: the last run
-    // sampled so.
-    QVector<PaintedMeans::Cover> covers;
-    QVector<QRect> coverRects;
-    QSize coverScreen;
-    std::vector<ZoneSum::Sums> openSums;
-    bool paintedLast = false;
-    // The zone means of the last runs, and the clock of its safety net.
-    ZoneCache zoneCache;
+    // The clock of the bars' reading and the zone caches' safety net.
     QElapsedTimer captureClock;
 
-    // The lamp's life: asleep (the output closed), dark while the screen is
-    // locked, and the port waited for after it went away.
+    // The lamp's life: asleep (the outputs closed), dark while the screen is
+    // locked, and the ports waited for after they went away.
     bool asleep = false;
-    // Whether a frame has lit the strip since the output opened and no dark
-    // frame followed: only then is there anything to darken.
-    bool lit = false;
     bool wakeToLights = false;
     bool screenLocked = false;
     bool lockedDark = false;
-    QString waitPort;
     QTimer *reconnectTimer = nullptr;
-    QElapsedTimer lastReconnect;
     bool reconnecting = false;  // the switching-on is the wait's own
 
     // Mood lamp colour, kept across mode changes and switching off and on.

@@ -1,7 +1,8 @@
 // The lamp's life around the refresh loop: the machine asleep, the screen
-// locked, and the controller whose port went away and comes back.
+// locked, and the controllers whose ports went away and come back.
 #include "engine/lightengine.h"
 
+#include "outputs/lightoutput.h"
 #include "outputs/outputfactory.h"
 #include "settings/settings.h"
 
@@ -19,7 +20,10 @@ bool LightEngine::paused() const
 // else holds it.
 void LightEngine::resumeChain()
 {
-    if (state.lightsOn && !settling && !paused() && out->isOpen() && !runTimer->isActive())
+    bool open = false;
+    for (const auto &l : lightList)
+        open = open || l->output()->isOpen();
+    if (state.lightsOn && !settling && !paused() && open && !runTimer->isActive())
         runProducer(settings.workMode);
 }
 
@@ -42,7 +46,7 @@ void LightEngine::wake()
     asleep = false;
     if (!wakeToLights || !state.lightsOn)
         return;
-    // As switching on does: the port opened with its reports and its wait.
+    // As switching on does: the ports opened with their reports and their wait.
     openOutput();
     if (!applyHeldSwitch())
         return;
@@ -57,7 +61,7 @@ void LightEngine::setScreenLocked(bool locked)
     if (locked) {
         if (!settings.darkWhenLocked)
             return;
-        // The port stays open; the chain holds until the screen is back.
+        // The ports stay open; the chain holds until the screen is back.
         lockedDark = true;
         runTimer->stop();
         if (state.lightsOn)
@@ -70,59 +74,96 @@ void LightEngine::setScreenLocked(bool locked)
     resumeChain();
 }
 
-QString LightEngine::comingBackText() const
+bool LightEngine::waitingForPort() const
 {
-    // Tooltip texts are the window's: translated in its context.
-    return QCoreApplication::translate("Window", "The lights come back when %1 returns.").arg(waitPort);
+    for (const auto &l : lightList) {
+        if (!l->waitPort.isEmpty())
+            return true;
+    }
+    return false;
 }
 
-// The port went away while the lights were on: watch for the same name to
-// be offered again.
-void LightEngine::startWaitingForPort()
+QString LightEngine::comingBackText(const Light &light) const
 {
-    if (!settings.reconnect || !OutputFactory::usesSerialPort(outKind))
+    // Tooltip texts are the window's: translated in its context.
+    return QCoreApplication::translate("Window", "The lights come back when %1 returns.").arg(light.waitPort);
+}
+
+// The light's port went away while the lights were on: watch for the same
+// name to be offered again.
+void LightEngine::startWaitingForPort(Light &light)
+{
+    const LightSettings *ls = settingsOf(light);
+    if (!ls || !settings.reconnect || !OutputFactory::usesSerialPort(light.outputKind()))
         return;
-    const QString port = settings.currentPort.isEmpty() ? settings.comPort : settings.currentPort;
+    const QString port = ls->currentPort.isEmpty() ? ls->comPort : ls->currentPort;
     if (port.isEmpty())
         return;
-    if (waitPort != port) {
-        waitPort = port;
-        lastReconnect.invalidate();
+    if (light.waitPort != port) {
+        light.waitPort = port;
+        light.lastReconnect.invalidate();
     }
     if (!reconnectTimer) {
         reconnectTimer = new QTimer(this);
         reconnectTimer->setInterval(ReconnectPollMs);
         connect(reconnectTimer, &QTimer::timeout, this, &LightEngine::tryReconnect);
     }
-    reconnectTimer->start();
+    if (!reconnectTimer->isActive())
+        reconnectTimer->start();
 }
 
 void LightEngine::stopWaitingForPort()
 {
-    waitPort.clear();
+    for (auto &l : lightList)
+        l->waitPort.clear();
     if (reconnectTimer)
         reconnectTimer->stop();
 }
 
 void LightEngine::tryReconnect()
 {
-    // Another port chosen, or the option turned off, ends the wait.
-    if (waitPort.isEmpty() || !settings.reconnect
-        || (!settings.currentPort.isEmpty() && settings.currentPort != waitPort)) {
-        stopWaitingForPort();
-        return;
+    bool waiting = false;
+    for (std::size_t i = 0; i < lightList.size(); ++i) {
+        Light &light = *lightList[i];
+        if (light.waitPort.isEmpty())
+            continue;
+        const LightSettings *ls = settingsOf(light);
+        // Another port chosen, or the option turned off, ends the wait.
+        if (!ls || !settings.reconnect || (!ls->currentPort.isEmpty() && ls->currentPort != light.waitPort)) {
+            light.waitPort.clear();
+            continue;
+        }
+        waiting = true;
+        if (settling || asleep || ls->currentPort != light.waitPort)
+            continue;
+        // A port that fails again at once is not hammered.
+        if (light.lastReconnect.isValid() && light.lastReconnect.elapsed() < ReconnectRetryMs)
+            continue;
+        light.lastReconnect.start();
+        if (!state.lightsOn) {
+            // Every light had stopped: they switch on as by hand.
+            const int number = light.number();
+            reconnecting = true;
+            on_lumivex();
+            reconnecting = false;
+            Light *back = lightOf(number);
+            if (back && back->output()->isOpen() && state.lightsOn)
+                back->waitPort.clear();
+            waiting = waitingForPort();
+            break;
+        }
+        // The others run on: this light alone opens again, and its frames
+        // wait for the device to settle without holding the others.
+        if (!openAlone(light, *ls)) {
+            // Still away: it keeps waiting in its error state.
+            setTrouble(light, Light::Trouble::Output);
+            continue;
+        }
+        light.waitPort.clear();
+        noteStates();
     }
-    if (settling || state.lightsOn || asleep || settings.currentPort != waitPort)
-        return;
-    // A port that fails again at once is not hammered.
-    if (lastReconnect.isValid() && lastReconnect.elapsed() < ReconnectRetryMs)
-        return;
-    lastReconnect.start();
-    reconnecting = true;
-    on_lumivex();
-    reconnecting = false;
-    if (out->isOpen() && state.lightsOn) {
-        waitPort.clear();
-        reconnectTimer->stop();
+    if (!waiting || !waitingForPort()) {
+        if (reconnectTimer)
+            reconnectTimer->stop();
     }
 }

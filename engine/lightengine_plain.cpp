@@ -1,34 +1,42 @@
-// Backlight and mood lamp: one corrected colour on every triplet.
+// Backlight and mood lamp: one corrected colour on every triplet of every light.
 #include "engine/lightengine.h"
 
-#include "device/deviceframe.h"
 #include "settings/settings.h"
 
 #include <QColor>
 
 void LightEngine::backLight()
 {
-    QElapsedTimer stopwatch;
-    stopwatch.start();
-    plainColourRun(stopwatch, {settings.red, settings.green, settings.blue});
+    plainColourRun({settings.red, settings.green, settings.blue});
 }
 
 void LightEngine::moodLamp()
 {
-    QElapsedTimer stopwatch;
-    stopwatch.start();
     mood.advance(randomBelow);
-    plainColourRun(stopwatch, mood.colour());
+    plainColourRun(mood.colour());
 }
 
 // The rest of a backlight or mood-lamp run, once its base colour is known.
-void LightEngine::plainColourRun(const QElapsedTimer &stopwatch, ColorMath::Rgb base)
+void LightEngine::plainColourRun(ColorMath::Rgb base)
 {
     const ColorMath::Rgb out = ColorMath::correctPlain(base, colourSliders());
 
-    colours.fill(out, frameLength());
-    sendFrame();
-    updateRefreshRate(double(stopwatch.elapsed()));
+    syncLights();
+    for (auto &l : lightList) {
+        const LightSettings *ls = settingsOf(*l);
+        if (!ls || !ls->enabled || l->trouble() == Light::Trouble::Settings || !l->settled())
+            continue;
+        // A light's screen matters to the screen-following mode alone.
+        if (l->trouble() == Light::Trouble::Screen) {
+            l->clearTrouble();
+            updateTray();
+        }
+        sendFrame(*l, *ls, QVector<ColorMath::Rgb>(Light::frameLength(*ls), out));
+    }
+    if (state.lightsOn && !anyRunning())
+        applyLights(RunControl::portLost(lights()));
+    noteStates();
+    updateRefreshRate();
     if (viewShown)
         showSwatch(out);
     scheduleNext();

@@ -1,14 +1,15 @@
-// The preview: the grabbed screen averaged down to the view's size, with the
-// zones' or LEDs' areas (filled in the colours sent, outlined) and the grid
-// drawn on the small picture; and the same picture, once a second, while the
-// lights are off.
+// The preview: the screens of the preview's light averaged down to the
+// view's size, with its zones' or LEDs' areas (filled in the colours sent,
+// outlined) and the grid drawn on the small picture; and the same picture,
+// once a second, while the lights are off.
 #include "engine/lightengine.h"
 
 #include "capture/capture.h"
+#include "engine/lightchecks.h"
 #include "engine/previewpicture.h"
 #include "settings/settings.h"
-#include "zones/zonegeometry.h"
 
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -21,31 +22,56 @@ int LightEngine::previewGridStep() const
     return settings.viewGridOnPreview ? settings.stepGrid : 0;
 }
 
-QSize LightEngine::previewPictureSize(const QSize &screen) const
+QSize LightEngine::previewPictureSize(const QSize &size) const
 {
     QSize view = previewSizeOf ? previewSizeOf() : QSize();
     if (view.isEmpty())
         view = DefaultPreviewSize;
-    return PreviewPicture::fitted(screen, view);
+    return PreviewPicture::fitted(size, view);
 }
 
-void LightEngine::takePreviewBase(const QSize &screen, qint64 nowMs)
+bool LightEngine::takePreviewBase(const Light &light, qint64 nowMs)
 {
-    PreviewPicture::downscale(grabImage, previewPictureSize(screen), previewBase);
-    previewBaseScreen = screen;
+    const ScreenSpan::Span &span = light.span();
+    const QSize size = span.bounds.size();
+    const QSize small = previewPictureSize(size);
+    if (span.indices.size() == 1 && span.rects.first() == span.bounds) {
+        // The span is one screen: its grab is averaged down as it is.
+        if (!capture->grabForPreview(span.indices.first(), span.rects.first(), previewGrab))
+            return false;
+        PreviewPicture::downscale(previewGrab, small, previewBase);
+    } else {
+        // Each screen at its place, the span's parts on no screen black; a
+        // grab may be the capture's memory, good until the next one.
+        if (previewWhole.size() != size)
+            previewWhole = QImage(size, QImage::Format_RGB32);
+        previewWhole.fill(Qt::black);
+        QPainter painter(&previewWhole);
+        for (int place = 0; place < span.indices.size(); ++place) {
+            if (!capture->grabForPreview(span.indices[place], span.rects[place], previewGrab))
+                return false;
+            painter.drawImage(span.rects[place].topLeft() - span.bounds.topLeft(), previewGrab);
+        }
+        painter.end();
+        PreviewPicture::downscale(previewWhole, small, previewBase);
+    }
+    previewBaseSpan = size;
     previewBaseValid = !previewBase.isNull();
     previewStale = false;
     lastPreviewGrabMs = nowMs;
+    return previewBaseValid;
 }
 
-void LightEngine::previewAreasFor(int count, const QSize &screen)
+void LightEngine::previewAreasFor(const Light &light, int count)
 {
     previewAreas.clear();
+    const QVector<QRect> &rects = light.rects();
     count = qMin(count, int(rects.size()));
     for (int n = 0; n < count; ++n) {
         // An empty zone averages the whole screen but paints nothing.
-        previewAreas.append(rects[n].isEmpty() ? QRect()
-                                               : PreviewPicture::scaledRect(rects[n], screen, previewBase.size()));
+        previewAreas.append(rects[n].isEmpty()
+                                ? QRect()
+                                : PreviewPicture::scaledRect(rects[n], previewBaseSpan, previewBase.size()));
     }
 }
 
@@ -86,7 +112,7 @@ bool LightEngine::idlePreviewRunning() const
 
 void LightEngine::followLightsInPreview()
 {
-    // Drawing outside the zones goes unreported while nobody looks.
+    // Drawing outside the areas goes unreported while nobody looks.
     if (!viewShown)
         previewBaseValid = false;
     const bool wanted = viewShown && !state.lightsOn;
@@ -113,13 +139,16 @@ void LightEngine::idlePreview()
         followLightsInPreview();
         return;
     }
-    const int screenNumber = settings.screen;
-    const QRect g = ZoneGeometry::screenGeometry(screenNumber);
-    if (g.isEmpty())
+    syncLights();
+    Light *light = lightOf(previewNumber);
+    const LightSettings *ls = light ? settingsOf(*light) : nullptr;
+    if (!ls)
         return;
-    if (g != lastScreenGeometry || settings.ledEdges != rectsForEdges
-        || (rectsForEdges && settingsEdges() != rectsEdges))
-        zoneRecalc();
+    const ScreenSpan::Span span = LightChecks::spanOf(*ls, ScreenSpan::desktopScreens());
+    if (!span.ok())
+        return;
+    if (!light->rectsCurrent(*ls, span, barsOf(span)))
+        light->layout(*ls, span, barsOf(span));
     if (!captureClock.isValid())
         captureClock.start();
     const qint64 now = captureClock.elapsed();
@@ -127,12 +156,9 @@ void LightEngine::idlePreview()
     // picture already.
     if (previewBaseValid && lastShownRunMs >= 0 && now - lastShownRunMs < IdlePreviewMs)
         return;
-    if (!capture->grabForPreview(screenNumber, g, grabImage))
+    if (!takePreviewBase(*light, now))
         return;
-    takePreviewBase(g.size(), now);
     // No colours are sent: the areas are outlined where they are.
-    const int zones = rectsForEdges ? qMin(frameLength(), int(rects.size()))
-                                    : qBound(1, frameLength(), int(ZoneCount));
-    previewAreasFor(settings.viewZoneOnPreview ? zones : 0, g.size());
+    previewAreasFor(*light, settings.viewZoneOnPreview ? light->activeAreas(*ls) : 0);
     updatePreview(true, false);
 }

@@ -23,8 +23,10 @@
 class ZoneCache
 {
 public:
-    // Zones of the table, or LEDs along the edges: as many as a frame carries.
-    static constexpr int MaxZones = 2000;
+    // The areas of every light on one screen: the LEDs of all lights
+    // together are at most 2000, and an area split by a screen's edge or
+    // painted over by earlier zones counts once per piece.
+    static constexpr int MaxZones = 8192;
     static constexpr qint64 SafetyNetMs = 2000;
 
     // Valid until the cache plans again.

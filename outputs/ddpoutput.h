@@ -15,7 +15,7 @@ public:
 protected:
     QString protocolName() const override { return QStringLiteral("DDP"); }
     quint16 defaultPort() const override;
-    void configure(const Settings &) override {}
+    void configure(const LightSettings &) override {}
     void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) override;
 
 private:

@@ -8,12 +8,12 @@ quint16 E131Output::defaultPort() const
     return E131Packets::DefaultPort;
 }
 
-QVariantList E131Output::configuration(const Settings &settings) const
+QVariantList E131Output::configuration(const LightSettings &settings) const
 {
     return {settings.e131Universe, settings.e131Cid};
 }
 
-void E131Output::configure(const Settings &settings)
+void E131Output::configure(const LightSettings &settings)
 {
     const int universe = qBound(E131Packets::MinUniverse, settings.e131Universe, E131Packets::MaxUniverse);
     if (universe != firstUniverse)

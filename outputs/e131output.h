@@ -21,8 +21,8 @@ public:
 protected:
     QString protocolName() const override { return QStringLiteral("E1.31"); }
     quint16 defaultPort() const override;
-    void configure(const Settings &settings) override;
-    QVariantList configuration(const Settings &settings) const override;
+    void configure(const LightSettings &settings) override;
+    QVariantList configuration(const LightSettings &settings) const override;
     void build(const QByteArray &triplets, QVector<QByteArray> &datagrams) override;
     bool needsHost() const override { return false; }
     QHostAddress groupAddress(int index) const override;

@@ -15,7 +15,7 @@
 #include <QVariantList>
 #include <QVector>
 
-struct Settings;
+struct LightSettings;
 
 class LightOutput : public QObject
 {
@@ -27,12 +27,12 @@ public:
     // Opens the device with the settings' parameters, reporting on the debug
     // channel. False when it cannot be opened: failure() says why. An open
     // output stays as it is.
-    virtual bool open(const Settings &settings) = 0;
+    virtual bool open(const LightSettings &settings) = 0;
     virtual bool isOpen() const = 0;
     // What an opening takes from `settings` (the device, its address, its
     // line, the colour order): two openings with equal lists reach the same
     // device the same way.
-    virtual QVariantList opening(const Settings &settings) const = 0;
+    virtual QVariantList opening(const LightSettings &settings) const = 0;
     virtual void close() = 0;
 
     // How long the device needs after opening before the first frame makes

@@ -35,12 +35,12 @@ bool SerialOutput::isOpen() const
     return serialPort->isOpen();
 }
 
-QVariantList SerialOutput::opening(const Settings &s) const
+QVariantList SerialOutput::opening(const LightSettings &s) const
 {
     return {s.currentPort, s.baudRate, s.dataBits, s.stopBits, s.parity, s.flowControl, s.dtr, s.rts, s.colorOrder};
 }
 
-bool SerialOutput::open(const Settings &settings)
+bool SerialOutput::open(const LightSettings &settings)
 {
     if (serialPort->isOpen())
         return true;

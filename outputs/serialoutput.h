@@ -24,9 +24,9 @@ public:
     explicit SerialOutput(QObject *parent = nullptr);
     ~SerialOutput() override;
 
-    bool open(const Settings &settings) override;
+    bool open(const LightSettings &settings) override;
     bool isOpen() const override;
-    QVariantList opening(const Settings &settings) const override;
+    QVariantList opening(const LightSettings &settings) const override;
     void close() override;
     int settleMs() const override { return SettleMs; }
     bool send(const QVector<ColorMath::Rgb> &colours) override;

@@ -33,19 +33,19 @@ UdpOutput::~UdpOutput()
 }
 
 namespace {
-quint16 portOf(const Settings &settings, quint16 fallback)
+quint16 portOf(const LightSettings &settings, quint16 fallback)
 {
     return settings.outputPort > 0 && settings.outputPort <= 65535 ? quint16(settings.outputPort) : fallback;
 }
 } // namespace
 
-QVariantList UdpOutput::opening(const Settings &settings) const
+QVariantList UdpOutput::opening(const LightSettings &settings) const
 {
     return QVariantList{settings.outputHost.trimmed(), portOf(settings, defaultPort()), settings.colorOrder}
         + configuration(settings);
 }
 
-bool UdpOutput::open(const Settings &settings)
+bool UdpOutput::open(const LightSettings &settings)
 {
     if (opened)
         return true;

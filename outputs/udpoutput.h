@@ -34,9 +34,9 @@ public:
     explicit UdpOutput(QObject *parent = nullptr);
     ~UdpOutput() override;
 
-    bool open(const Settings &settings) override;
+    bool open(const LightSettings &settings) override;
     bool isOpen() const override { return opened; }
-    QVariantList opening(const Settings &settings) const override;
+    QVariantList opening(const LightSettings &settings) const override;
     void close() override;
     int settleMs() const override { return 0; }
     int frameGapMs() const override { return 1000 / MaxFramesPerSecond; }
@@ -58,9 +58,9 @@ protected:
     virtual QString protocolName() const = 0;
     virtual quint16 defaultPort() const = 0;
     // Takes the protocol's own settings at opening.
-    virtual void configure(const Settings &settings) = 0;
+    virtual void configure(const LightSettings &settings) = 0;
     // What configure() takes, for opening().
-    virtual QVariantList configuration(const Settings &settings) const
+    virtual QVariantList configuration(const LightSettings &settings) const
     {
         Q_UNUSED(settings);
         return {};

@@ -8,12 +8,12 @@ quint16 WledOutput::defaultPort() const
     return WledPackets::DefaultPort;
 }
 
-QVariantList WledOutput::configuration(const Settings &settings) const
+QVariantList WledOutput::configuration(const LightSettings &settings) const
 {
     return {settings.wledTimeout};
 }
 
-void WledOutput::configure(const Settings &settings)
+void WledOutput::configure(const LightSettings &settings)
 {
     timeoutSeconds = qBound(WledPackets::MinTimeout, settings.wledTimeout, WledPackets::MaxTimeout);
 }

@@ -140,15 +140,16 @@ void HardwarePanel::show(LightSettings &s)
     }
     s.currentPort = portComboBox->currentText();
     if (!stored.isEmpty()) {
-        portComboBox->setCurrentIndex(portComboBox->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        // A saved port that is not plugged in now stays the chosen one: it becomes
+        // The stored port is the chosen one, whether the list offered it
+        // already (the combo's item does not change then, and tells nothing)
+        // or not. One that is not plugged in now stays chosen: it becomes
         // current when it appears, and saving keeps its name instead of losing it.
-        if (portComboBox->currentIndex() < 0) {
-            chosenPort = stored;
-            s.comPort = stored;
-        }
         if (s.number == 1)
             offering = false;
+        portComboBox->setCurrentIndex(portComboBox->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        chosenPort = stored;
+        s.comPort = stored;
+        s.currentPort = portComboBox->currentIndex() >= 0 ? stored : QString();
     }
     const int baudRate = s.baudRate, dataBits = s.dataBits, stopBits = s.stopBits, parity = s.parity,
               flow = s.flowControl;
@@ -160,6 +161,7 @@ void HardwarePanel::show(LightSettings &s)
     flowControlComboBox->setCurrentIndex(flow);
     dtrCheckBox->setChecked(dtr);
     rtsCheckBox->setChecked(rts);
+    followOtherLights();
 }
 
 void HardwarePanel::showLineNote()
@@ -265,4 +267,17 @@ void HardwarePanel::slotPrintAllDevices(QStringList list)
         other->currentPort = listed && !other->comPort.isEmpty() ? other->comPort : QString();
     }
     portListUpdating = false;
+}
+
+// The lights not shown have their port current while the last list offered
+// it, from the settings' loading on: switching on opens those, and a light
+// waiting for its port opens it again when it is offered.
+void HardwarePanel::followOtherLights()
+{
+    for (LightSettings &l : settings.lights) {
+        if (l.number == shownLight)
+            continue;
+        const QString port = l.comPort.startsWith(QLatin1String("/dev/")) ? l.comPort.mid(5) : l.comPort;
+        l.currentPort = !port.isEmpty() && portsListed.contains(port) ? port : QString();
+    }
 }

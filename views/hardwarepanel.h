@@ -57,6 +57,8 @@ public:
     QLabel *lineNoteLabel = nullptr;  // empty and hidden while the line keeps up
 
 private:
+    // The lights not shown: their port is in use while it is listed.
+    void followOtherLights();
     // The light shown (light 1 should it be gone).
     LightSettings &shown();
 

@@ -327,6 +327,8 @@ void Window::showLight(int number)
     hardware->show(*settings.light(number));
     showOutputControls();
     chooser->show(settings, number);
+    // The preview shows the light the tabs show.
+    engine->setPreviewLight(number);
     for (const auto &chosen : lightChosen)
         chosen(number);
 }

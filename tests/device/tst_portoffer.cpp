@@ -115,6 +115,26 @@ private slots:
         p.list({Passing, Mine});
         QCOMPARE(p.current(), Mine);
     }
+
+    // The list came before the settings were shown and offered the very port
+    // the file names: the combo's item does not change, yet the port is the
+    // chosen one from then on, kept through the next lists.
+    void storedPortOfferedAlready()
+    {
+        Panel p;
+        p.list({Mine});
+        QCOMPARE(p.current(), Mine);
+        p.s.comPort = Mine;
+        p.panel.show(p.s);
+        p.list({Mine, Passing});
+        QCOMPARE(p.current(), Mine);
+        QCOMPARE(p.s.currentPort, Mine);
+        p.list({Passing});
+        QCOMPARE(p.panel.portComboBox->currentIndex(), -1);
+        QCOMPARE(p.s.comPort, Mine);
+        p.list({Passing, Mine});
+        QCOMPARE(p.current(), Mine);
+    }
 };
 
 QTEST_MAIN(TestPortOffer)

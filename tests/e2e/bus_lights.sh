@@ -66,7 +66,7 @@ grep -qF '<property name="Lights" type="a(ss)" access="read"' "$WORK/introspect.
 is_lights "Desk=off Shelf=off Spare=disabled" || fail "at start Lights reads [$(lights)]"
 
 bus "$NAME.SwitchOn" >/dev/null || fail "SwitchOn was refused"
-e2e_wait 10 is_lights "Desk=on Shelf=off Spare=disabled" || fail "switched on, Lights reads [$(lights)]"
+e2e_wait 10 is_lights "Desk=on Shelf=on Spare=disabled" || fail "switched on, Lights reads [$(lights)]"
 e2e_wait 10 announced Desk on || fail "no PropertiesChanged for Lights with Desk on: $(cat "$WORK/signals.txt")"
 e2e_wait 10 test -s "$WORK/sink.grams" || fail "light 1 sends no frames"
 
@@ -82,9 +82,12 @@ kill -0 "$LUMIVEX_PID" || fail "the program ended"
 kill "$LUMIVEX_PID"
 wait "$LUMIVEX_PID" 2>/dev/null
 
-# A host no resolver finds (RFC 6761): light 1 in error, the others as they were.
+# A host no resolver finds (RFC 6761): light 1 in error, the others lit.
 start_with lumivex.invalid
 bus "$NAME.SwitchOn" >/dev/null || fail "SwitchOn was refused"
-e2e_wait 20 is_lights "Desk=error Shelf=off Spare=disabled" || fail "with its host unknown, Lights reads [$(lights)]"
+# The other light goes on, and State tells of the one that failed.
+e2e_wait 20 is_lights "Desk=error Shelf=on Spare=disabled" || fail "with its host unknown, Lights reads [$(lights)]"
+bus org.freedesktop.DBus.Properties.Get string:"$NAME" string:State | grep -q '"error"' \
+    || fail "State is not error while light 1 has failed"
 kill -0 "$LUMIVEX_PID" || fail "the program ended"
 echo PASS

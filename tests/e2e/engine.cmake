@@ -23,3 +23,8 @@ set_tests_properties(e2e_leds_unresolvable PROPERTIES
 lumivex_add_engine_e2e(e2e_smoothing smoothing.sh)
 lumivex_add_engine_e2e(e2e_blackbars blackbars.sh)
 lumivex_add_engine_e2e(e2e_gamma gamma.sh)
+# Several monitors under one X server (RandR monitors), one test per case.
+foreach(case span lights name bars removed unplug)
+    lumivex_add_engine_e2e(e2e_screens_${case} screens.sh)
+    set_property(TEST e2e_screens_${case} APPEND PROPERTY ENVIRONMENT "LUMIVEX_SCREENS_CASE=${case}")
+endforeach()

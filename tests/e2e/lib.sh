@@ -44,12 +44,12 @@ unset DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
+# The last started first, each ended before the next is told: the program
+# ends as its "&Quit" does on TERM, and needs its display and buses meanwhile.
 e2e_cleanup() {
     local i
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         kill "${E2E_PIDS[i]}" 2>/dev/null
-    done
-    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         local n=0
         while kill -0 "${E2E_PIDS[i]}" 2>/dev/null && ((n < 30)); do sleep 0.1; n=$((n + 1)); done
         kill -9 "${E2E_PIDS[i]}" 2>/dev/null

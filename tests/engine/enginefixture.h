@@ -54,8 +54,8 @@ public:
     QCheckBox *viewGrid() const { return w.area->viewGridCheckBox; }
     QSpinBox *gridStep() const { return w.area->gridStepSpinBox; }
     QStandardItemModel *zones() const { return w.area->zoneModel; }
-    QRect zoneRect(int n) const { return w.engine->rects[n]; }
-    void setLastScreenGeometry(const QRect &g) { w.engine->lastScreenGeometry = g; }
+    QRect zoneRect(int n) const { return w.engine->zoneRects()[n]; }
+    void setLastScreenGeometry(const QRect &g) { w.engine->lightOf(1)->setSpanBounds(g); }
     MoodLamp &mood() { return w.engine->mood; }
     QGroupBox *colorsGroupBox() const { return w.colors->groupBox(); }
     QGroupBox *advancedGroupBox() const { return w.advanced->groupBox(); }

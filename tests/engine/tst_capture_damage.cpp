@@ -655,6 +655,57 @@ private slots:
         }
         xcb_disconnect(c);
     }
+
+    // Two screens of one root, asked one after the other as the run asks
+    // them: each is told of the drawing on it, none loses what was drawn on
+    // the other, and watching both is no change from run to run.
+    void twoScreensOfOneRootEachToldTheirDrawing()
+    {
+        XServer server;
+        QVERIFY(server.start(QStringLiteral("800x300")));
+        xcb_connection_t *c = xcb_connect(server.name().constData(), nullptr);
+        QVERIFY(c && !xcb_connection_has_error(c));
+        {
+            std::unique_ptr<ShmScreenCapture> shm = ShmScreenCapture::create(c);
+            QVERIFY(shm && shm->tracksDamage());
+            const QRect left(0, 0, 400, 300), right(400, 0, 400, 300);
+            const auto look = [&](int n, const QRect &g) {
+                shm->watchAreas(n, g, {QRect(0, 0, 100, 300), QRect(300, 0, 100, 300)});
+                return shm->changes(n, g);
+            };
+            for (int run = 0; run < 2; ++run) {
+                look(0, left);
+                look(1, right);
+            }
+            const ScreenChanges still = look(0, left);
+            QVERIFY(!still.everything);
+            QVERIFY(still.rects.isEmpty());
+            QVERIFY(look(1, right).rects.isEmpty());
+
+            // Drawn on the right screen's left band only.
+            const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            const xcb_window_t win = xcb_generate_id(c);
+            const uint32_t values[] = {0x123456, 1};
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, 420, 40, 30, 20, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+            xcb_map_window(c, win);
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            QTest::qWait(50);
+
+            const ScreenChanges onLeft = look(0, left);
+            QVERIFY(!onLeft.everything);
+            QVERIFY(onLeft.rects.isEmpty());
+            const ScreenChanges onRight = look(1, right);
+            QVERIFY(!onRight.everything);
+            QRect bounds;
+            for (const QRect &r : onRight.rects)
+                bounds |= r;
+            QCOMPARE(bounds, QRect(20, 40, 30, 20));
+            QVERIFY(look(1, right).rects.isEmpty());
+        }
+        xcb_disconnect(c);
+    }
 };
 
 int main(int argc, char **argv)

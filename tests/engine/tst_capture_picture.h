@@ -49,7 +49,7 @@ public:
         w.area->zoneModel->setData(w.area->zoneModel->index(n, 4), 100);
     }
     void recalc() { w.engine->zoneRecalc(); }
-    QRect zoneRect(int n) const { return w.engine->rects[n]; }
+    QRect zoneRect(int n) const { return w.engine->zoneRects()[n]; }
     void neutralColours()
     {
         w.colors->brightnessSlider->setValue(255);
@@ -62,7 +62,7 @@ public:
     void setChannels(int c) { w.advanced->channelsSpinBox->setValue(c); }
     void setBrightness(int v) { w.colors->brightnessSlider->setValue(v); }
     // As if `ms` of the zone cache's safety net had gone by (negative: held off).
-    void ageZoneCache(qint64 ms) { w.engine->zoneCache.age(ms); }
+    void ageZoneCache(qint64 ms) { for (ScreenSource &s : w.engine->sources) s.ageCache(ms); }
     // As if `ms` had gone by since the preview's last picture (negative: the
     // next one held off); its interval cannot be waited for on a busy machine.
     void agePreview(qint64 ms)

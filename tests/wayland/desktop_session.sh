@@ -62,8 +62,10 @@ unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 
 desk_cleanup() {
     local i n
-    for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do kill "${DESK_PIDS[i]}" 2>/dev/null; done
+    # Newest first, each ended before the next is told (the program needs
+    # its compositor and buses while it ends).
     for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${DESK_PIDS[i]}" 2>/dev/null
         n=0
         while kill -0 "${DESK_PIDS[i]}" 2>/dev/null && ((n < 30)); do sleep 0.1; n=$((n + 1)); done
         kill -9 "${DESK_PIDS[i]}" 2>/dev/null

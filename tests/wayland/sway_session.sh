@@ -81,8 +81,8 @@ sway_spawn() {
 # Stops everything started in the session so far, by PID, newest first.
 sway_stop() {
     local i
-    for ((i = ${#SWAY_SESSION_PIDS[@]} - 1; i >= 0; i--)); do kill "${SWAY_SESSION_PIDS[i]}" 2>/dev/null; done
     for ((i = ${#SWAY_SESSION_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${SWAY_SESSION_PIDS[i]}" 2>/dev/null
         e2e_wait 10 bash -c "! kill -0 ${SWAY_SESSION_PIDS[i]} 2>/dev/null" || kill -9 "${SWAY_SESSION_PIDS[i]}" 2>/dev/null
     done
     SWAY_SESSION_PIDS=()

@@ -46,8 +46,8 @@ public:
     QCheckBox *viewGrid() const { return w.area->viewGridCheckBox; }
     QSpinBox *gridStep() const { return w.area->gridStepSpinBox; }
     QTabWidget *tabs() const { return w.tabWidget; }
-    QRect zoneRect(int n) const { return w.engine->rects[n]; }
-    QRect lastScreenGeometry() const { return w.engine->lastScreenGeometry; }
+    QRect zoneRect(int n) const { return w.engine->zoneRects()[n]; }
+    QRect lastScreenGeometry() const { return w.engine->lightOf(1)->span().bounds; }
     int zoneValue(int row, int column) const { return w.area->zoneValue(row, column); }
     void zoneRecalc() { w.engine->zoneRecalc(); }
     AreaPanel *area() const { return w.area; }

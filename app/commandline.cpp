@@ -74,7 +74,10 @@ QString helpText()
         "              BlackBars  b, read-write: zones and LEDs inside a film's black bars\n"
         "              Lights     a(ss), read: each light's name and state, \"off\", \"on\",\n"
         "                         \"error\" or \"disabled\"\n"
-        "A value of another type or out of range is refused (InvalidArgs). For example:\n"
+        "              Profile    s, read-write: the current profile's name\n"
+        "              Profiles   as, read: the profiles' names, \"Default\" first\n"
+        "A value of another type, out of range or naming no profile is refused\n"
+        "(InvalidArgs). For example:\n"
         "  busctl --user set-property io.github.lumivex.Lumivex /io/github/lumivex/Lumivex \\\n"
         "      io.github.lumivex.Lumivex Smoothing i 600\n");
 }

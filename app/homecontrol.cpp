@@ -34,6 +34,7 @@ HomeControl::HomeControl(Window *window, QObject *parent)
     connect(engine, &LightEngine::modeChanged, this, &HomeControl::changed);
     window->onTuningChanged([this] { changed(); });
     window->onAdvancedApplied([this] { applied(); });
+    window->onProfilesChanged([this] { profilesChanged(); });
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HomeControl::quitting);
 }
@@ -100,6 +101,7 @@ void HomeControl::connected()
     mqtt->subscribe(MP::commandTopic(base));
     mqtt->subscribe(MP::smoothingCommandTopic(base));
     mqtt->subscribe(MP::blackBarsCommandTopic(base));
+    mqtt->subscribe(MP::profileCommandTopic(base));
     // Home Assistant says "online" there when it starts again: it then wants the discovery anew.
     mqtt->subscribe(QStringLiteral("homeassistant/status"));
     publishState(true);
@@ -112,6 +114,26 @@ void HomeControl::announce()
     // With discovery off, empty retained payloads take the configurations away.
     for (int i = 0; i < topics.size(); ++i)
         mqtt->publish(topics.at(i), discovery ? payloads.at(i) : QByteArray(), true);
+    announceProfiles();
+}
+
+void HomeControl::announceProfiles()
+{
+    announcedProfiles = window->profileNames();
+    const QByteArray payload = discovery
+        ? MP::profileDiscovery(id, base, QStringLiteral(LUMIVEX_VERSION), announcedProfiles) : QByteArray();
+    mqtt->publish(MP::profileDiscoveryTopic(id), payload, true);
+}
+
+// A switch is published as the state; a new list of names is announced
+// anew, so that Home Assistant offers them.
+void HomeControl::profilesChanged()
+{
+    if (!mqtt->isConnected())
+        return;
+    if (discovery && window->profileNames() != announcedProfiles)
+        announceProfiles();
+    changed();
 }
 
 void HomeControl::changed()
@@ -135,6 +157,7 @@ void HomeControl::publishState(bool always)
     const QByteArray state = MP::state(light);
     const QByteArray smoothing = MP::smoothing(s.smoothing);
     const QByteArray bars = MP::blackBars(s.blackBars);
+    const QByteArray profile = window->currentProfile().toUtf8();
     if (always || state != toldState)
         mqtt->publish(MP::stateTopic(base), state, true);
     if (always || smoothing != toldSmoothing)
@@ -143,7 +166,10 @@ void HomeControl::publishState(bool always)
         mqtt->publish(MP::blackBarsTopic(base), bars, true);
     toldState = state;
     toldSmoothing = smoothing;
+    if (always || profile != toldProfile)
+        mqtt->publish(MP::profileTopic(base), profile, true);
     toldBlackBars = bars;
+    toldProfile = profile;
 }
 
 void HomeControl::received(const QString &topic, const QByteArray &payload)
@@ -161,6 +187,11 @@ void HomeControl::received(const QString &topic, const QByteArray &payload)
             window->setBlackBars(*on);
         else
             DebugLine().lit(QStringLiteral("MQTT command ignored:")).str(topic).lit(why).debug();
+    } else if (topic == MP::profileCommandTopic(base)) {
+        const QString name = QString::fromUtf8(payload).trimmed();
+        if (!window->chooseProfile(name))
+            DebugLine().lit(QStringLiteral("MQTT command ignored:")).str(topic)
+                .lit(QStringLiteral("no profile is called")).str(name).debug();
     } else if (topic == QLatin1String("homeassistant/status")) {
         if (payload == "online" && discovery)
             announce();

@@ -9,7 +9,8 @@
 //   <base>/set                 the same fields, any of them
 //   <base>/smoothing[/set]     0..2000 ms
 //   <base>/blackbars[/set]     ON / OFF
-//   homeassistant/{light,number,switch}/<id>.../config   the discovery, retained
+//   <base>/profile[/set]       the current profile's name, retained
+//   homeassistant/{light,number,switch,select}/<id>.../config   the discovery, retained
 //
 // A command goes to the engine's slots and the window's controls, which
 // store it as the user's change; every change, from wherever it came, is
@@ -22,6 +23,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class LightEngine;
@@ -44,6 +46,9 @@ private:
     void restart();
     void connected();
     void announce();
+    // The select entity's configuration, with the profiles as they are now.
+    void announceProfiles();
+    void profilesChanged();
     void changed();
     void publishState(bool always);
     void received(const QString &topic, const QByteArray &payload);
@@ -60,6 +65,8 @@ private:
     QByteArray toldState;
     QByteArray toldSmoothing;
     QByteArray toldBlackBars;
+    QByteArray toldProfile;
+    QStringList announcedProfiles;
 };
 
 #endif

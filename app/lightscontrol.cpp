@@ -65,7 +65,10 @@ bool LightsControl::publish()
         return false;
     // Answered by the program itself, so that a wrong value is refused
     // instead of converted and a call never waits for the lights.
-    auto *exported = new BusExport(this, InterfaceName, &LightsControl::refusal, this);
+    auto *exported = new BusExport(
+        this, InterfaceName,
+        [this](const QString &property, const QVariant &value) { return profileRefusal(property, value, profiles()); },
+        this);
     if (!bus.registerVirtualObject(ObjectPath, exported)) {
         delete exported;
         bus.unregisterService(ServiceName);
@@ -90,6 +93,45 @@ QString LightsControl::refusal(const QString &property, const QVariant &value)
             return QStringLiteral("Smoothing takes %1 to %2 ms, not %3").arg(e.low).arg(e.high).arg(ms);
     }
     return QString();
+}
+
+QString LightsControl::profileRefusal(const QString &property, const QVariant &value, const QStringList &profiles)
+{
+    const QString why = refusal(property, value);
+    if (!why.isEmpty())
+        return why;
+    if (property == QLatin1String("Profile") && !profiles.contains(value.toString()))
+        return QStringLiteral("No profile is called \"%1\"; there are: %2")
+            .arg(value.toString(), profiles.join(QStringLiteral(", ")));
+    return QString();
+}
+
+QString LightsControl::profile() const
+{
+    return window ? window->currentProfile() : QStringLiteral("Default");
+}
+
+QStringList LightsControl::profiles() const
+{
+    return window ? window->profileNames() : QStringList{QStringLiteral("Default")};
+}
+
+void LightsControl::setProfile(const QString &name)
+{
+    if (window)
+        window->chooseProfile(name);
+}
+
+void LightsControl::profilesChanged()
+{
+    if (profiles() != toldProfiles) {
+        toldProfiles = profiles();
+        changed(QStringLiteral("Profiles"), toldProfiles);
+    }
+    if (profile() != toldProfile) {
+        toldProfile = profile();
+        changed(QStringLiteral("Profile"), toldProfile);
+    }
 }
 
 void LightsControl::Toggle()
@@ -137,6 +179,9 @@ void LightsControl::attach(Window *w)
     toldBlackBars = blackBars();
     window->onTuningChanged([this] { tuned(); });
     window->onLightsEdited([this] { updateLights(); });
+    toldProfile = profile();
+    toldProfiles = profiles();
+    window->onProfilesChanged([this] { profilesChanged(); });
     updateLights();
 }
 

@@ -13,6 +13,9 @@
 //                 BlackBars (b, read-write): zones and LEDs inside a film's black bars
 //                 Lights (a(ss), read): each light's name and state, light 1 first:
 //                   "off", "on", "error" or "disabled"
+//                 Profile (s, read-write): the current profile's name; set, it is
+//                   a switch by hand (a name no profile has: InvalidArgs)
+//                 Profiles (as, read): the profiles' names, "Default" first
 //   org.freedesktop.DBus.Properties.PropertiesChanged when any of them changes.
 //   The two read-write ones are stored as the window's controls store them;
 //   a value of another type or out of range gets
@@ -27,6 +30,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class LightEngine;
@@ -41,6 +45,8 @@ class LightsControl : public QObject
     Q_PROPERTY(int Smoothing READ smoothing WRITE setSmoothing)
     Q_PROPERTY(bool BlackBars READ blackBars WRITE setBlackBars)
     Q_PROPERTY(BusLights Lights READ lights)
+    Q_PROPERTY(QString Profile READ profile WRITE setProfile)
+    Q_PROPERTY(QStringList Profiles READ profiles)
 
 public:
     static const QString ServiceName;
@@ -81,6 +87,12 @@ public:
     // Every light of the window's settings with its state; none without a
     // window.
     BusLights lights() const { return lightsNow; }
+    // The window's profiles; "Default" alone without a window.
+    QString profile() const;
+    QStringList profiles() const;
+    void setProfile(const QString &name);
+    // refusal(), and a Profile naming none of `profiles`.
+    static QString profileRefusal(const QString &property, const QVariant &value, const QStringList &profiles);
 
 public slots:
     Q_SCRIPTABLE void Toggle();
@@ -97,6 +109,7 @@ private:
     void tuned();
     // The list again; announced when it differs.
     void updateLights();
+    void profilesChanged();
 
     LightEngine *engine;
     QString stateText;
@@ -106,6 +119,8 @@ private:
     int toldSmoothing = 0;
     bool toldBlackBars = false;
     BusLights lightsNow;
+    QString toldProfile;
+    QStringList toldProfiles;
 };
 
 #endif

@@ -4,9 +4,11 @@
 #include "app/homecontrol.h"
 #include "app/lamplife.h"
 #include "app/lightscontrol.h"
+#include "app/profilefollow.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
 #include "common/debugline.h"
+#include "focus/focuswatcher.h"
 #include "views/window.h"
 
 #include <QApplication>
@@ -162,6 +164,8 @@ int run(int argc, char **argv)
     // broker is named; the lights never wait for the broker.
     HomeControl home(&window);
     home.start();
+    // The profile follows the application in front where the desktop tells it.
+    ProfileFollow follow(&window, FocusWatcher::create());
     QSettings firstRun(QStringLiteral("settings.ini"), QSettings::IniFormat);
     if (firstRun.value(QStringLiteral("Channels"), -1).toInt() == -1)
         window.setVisible(true);

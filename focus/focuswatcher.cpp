@@ -44,6 +44,7 @@ void FocusWatcher::setUnsupported(const QString &reason)
     unsupportedReason = reason;
     DebugLine().lit(QStringLiteral("Focus: not watched:")).str(reason).debug();
     apply({});
+    emit becameUnsupported(reason);
 }
 
 UnsupportedFocusWatcher::UnsupportedFocusWatcher(const QString &reason, QObject *parent)

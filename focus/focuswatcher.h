@@ -51,6 +51,8 @@ public:
 
 signals:
     void applicationChanged(const QStringList &names);
+    // Nothing is watched from now on (the desktop went away), for `reason`.
+    void becameUnsupported(const QString &reason);
 
 protected:
     explicit FocusWatcher(QObject *parent);

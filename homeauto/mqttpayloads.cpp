@@ -43,6 +43,9 @@ QString smoothingCommandTopic(const QString &base) { return base + QStringLitera
 QString blackBarsTopic(const QString &base) { return base + QStringLiteral("/blackbars"); }
 QString blackBarsCommandTopic(const QString &base) { return base + QStringLiteral("/blackbars/set"); }
 
+QString profileTopic(const QString &base) { return base + QStringLiteral("/profile"); }
+QString profileCommandTopic(const QString &base) { return base + QStringLiteral("/profile/set"); }
+
 QByteArray state(const LightState &s)
 {
     QJsonObject colour{{QStringLiteral("r"), s.r}, {QStringLiteral("g"), s.g}, {QStringLiteral("b"), s.b}};
@@ -75,14 +78,41 @@ QStringList discoveryTopics(const QString &id)
             QStringLiteral("homeassistant/switch/%1_blackbars/config").arg(id)};
 }
 
-QList<QByteArray> discovery(const QString &id, const QString &base, const QString &version)
+namespace {
+QJsonObject deviceOf(const QString &id, const QString &version)
 {
-    const QJsonObject device{
+    return QJsonObject{
         {QStringLiteral("identifiers"), QJsonArray{id}},
         {QStringLiteral("name"), QStringLiteral("Lumivex")},
         {QStringLiteral("model"), QStringLiteral("Lumivex ambient light")},
         {QStringLiteral("sw_version"), version},
     };
+}
+} // namespace
+
+QString profileDiscoveryTopic(const QString &id)
+{
+    return QStringLiteral("homeassistant/select/%1_profile/config").arg(id);
+}
+
+QByteArray profileDiscovery(const QString &id, const QString &base, const QString &version,
+                            const QStringList &profiles)
+{
+    const QJsonObject select{
+        {QStringLiteral("name"), QStringLiteral("Profile")},
+        {QStringLiteral("unique_id"), id + QStringLiteral("_profile")},
+        {QStringLiteral("command_topic"), profileCommandTopic(base)},
+        {QStringLiteral("state_topic"), profileTopic(base)},
+        {QStringLiteral("availability_topic"), availabilityTopic(base)},
+        {QStringLiteral("options"), QJsonArray::fromStringList(profiles)},
+        {QStringLiteral("device"), deviceOf(id, version)},
+    };
+    return QJsonDocument(select).toJson(QJsonDocument::Compact);
+}
+
+QList<QByteArray> discovery(const QString &id, const QString &base, const QString &version)
+{
+    const QJsonObject device = deviceOf(id, version);
     const QString availability = availabilityTopic(base);
 
     QJsonArray effects;

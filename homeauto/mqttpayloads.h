@@ -37,6 +37,8 @@ QString smoothingTopic(const QString &base);
 QString smoothingCommandTopic(const QString &base);
 QString blackBarsTopic(const QString &base);
 QString blackBarsCommandTopic(const QString &base);
+QString profileTopic(const QString &base);
+QString profileCommandTopic(const QString &base);
 
 QByteArray state(const LightState &s);
 QByteArray smoothing(int ms);
@@ -47,6 +49,11 @@ QStringList discoveryTopics(const QString &id);
 // Their payloads: the light, the smoothing's number, the black bars' switch,
 // all on one device.
 QList<QByteArray> discovery(const QString &id, const QString &base, const QString &version);
+// The profiles as a select entity on the same device: its configuration's
+// topic, and the payload offering `profiles` (their names, in order).
+QString profileDiscoveryTopic(const QString &id);
+QByteArray profileDiscovery(const QString &id, const QString &base, const QString &version,
+                            const QStringList &profiles);
 
 } // namespace MqttPayloads
 

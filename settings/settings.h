@@ -123,6 +123,7 @@ struct Settings : LightSettings
     int delay = 40;          // ms between runs
     QString hotkey;
     QString hotkeyMode;
+    QString hotkeyProfile;  // the next profile
 
     // Light that is pleasant to live with: the settling time of the colours
     // (0: frames exactly as captured); on the Main tab, stored as it changes.

@@ -343,6 +343,7 @@ Settings SettingsStore::load()
 
     s.hotkey = hotKey(*settings, Hotkey, adjusted);
     s.hotkeyMode = hotKey(*settings, HotkeyMode, adjusted);
+    s.hotkeyProfile = hotKey(*settings, HotkeyProfile, adjusted);
 
     s.smoothing = readInt(*settings, Smoothing, adjusted);
     s.blackBars = readBool(*settings, BlackBars, adjusted);
@@ -540,6 +541,7 @@ void SettingsStore::saveAdvanced(const Settings &s, int light)
     leaveProfile(inProfile);
     write(*settings, Hotkey, s.hotkey);
     write(*settings, HotkeyMode, s.hotkeyMode);
+    writeUnlessDefault(*settings, HotkeyProfile, s.hotkeyProfile);
     write(*settings, DarkWhenOff, s.darkWhenOff);
     write(*settings, DarkWhenLocked, s.darkWhenLocked);
     write(*settings, Reconnect, s.reconnect);
@@ -609,10 +611,10 @@ void SettingsStore::leaveProfile(bool entered)
         settings->endGroup();
 }
 
-void SettingsStore::saveProfiles(const Settings &s)
+void SettingsStore::saveProfiles(const Settings &s, const QString &chosen)
 {
     DebugLine().lit(QStringLiteral(" save profiles")).debug();
-    const QString current = Profiles::current(s);
+    const QString current = Profiles::find(s, chosen) >= 0 ? chosen : Profiles::current(s);
     if (current != entry(ProfileKey).fallback.toString() || settings->contains(keyName(ProfileKey)))
         write(*settings, ProfileKey, current);
     // The groups of profiles removed; the groups that hold none stay.

@@ -47,8 +47,10 @@ public:
     //
     // The profiles: the current one's name (Profile), the group of each
     // profile other than "Default" with every key, and none of a profile
-    // removed. Groups that hold no profile stay as they are.
-    void saveProfiles(const Settings &s);
+    // removed. Groups that hold no profile stay as they are. `chosen`, when
+    // given, is the name stored as Profile instead: the one chosen by hand
+    // while a rule's profile is in effect, which a next start comes back to.
+    void saveProfiles(const Settings &s, const QString &chosen = QString());
     // The rules that bring a profile with the application in front.
     void saveProfileRules(const Settings &s);
     // Every key of one light (a light just added).

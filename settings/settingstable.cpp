@@ -90,6 +90,7 @@ const Entry entries[KeyCount] = {
     {"MqttId", QMetaType::QString, QString()},
     {"Profile", QMetaType::QString, QStringLiteral("Default")},
     {"ProfileRules", QMetaType::QString, QString()},
+    {"HotkeyProfile", QMetaType::QString, QStringLiteral("Ctrl+Alt+P")},
 };
 
 const int ZoneGeometryFallback = 0;

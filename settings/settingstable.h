@@ -110,6 +110,9 @@ enum Key {
     // say something.
     ProfileKey,
     ProfileRulesKey,
+    // The hot key that takes the next profile; written once it is set (or
+    // in the file already), so that a file from before it keeps its bytes.
+    HotkeyProfile,
     KeyCount
 };
 

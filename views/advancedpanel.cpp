@@ -57,6 +57,7 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     auto *hotkeyLabel = new QLabel(tr("Hotkey on/off"));
     auto *restartLabel = new QLabel(tr("(need restart)"));
     auto *hotkeyModeLabel = new QLabel(tr("Hotkey switch mode"));
+    auto *hotkeyProfileLabel = new QLabel(tr("Hotkey next profile"));
     rateLabel = new QLabel;
     rateLabel->setObjectName(QStringLiteral("rateLabel"));
 
@@ -72,6 +73,8 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     hotkeyLineEdit->setObjectName(QStringLiteral("hotkeyLineEdit"));
     hotkeyModeLineEdit = new QLineEdit;
     hotkeyModeLineEdit->setObjectName(QStringLiteral("hotkeyModeLineEdit"));
+    hotkeyProfileLineEdit = new QLineEdit;
+    hotkeyProfileLineEdit->setObjectName(QStringLiteral("hotkeyProfileLineEdit"));
 
     connect(onWithStartCheckBox, &QCheckBox::toggled, this, [&settings](bool on) { settings.onLumivex = on; });
     connect(startModeComboBox, &QComboBox::currentIndexChanged, this,
@@ -84,6 +87,8 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     connect(hotkeyLineEdit, &QLineEdit::textChanged, this, [&settings](const QString &t) { settings.hotkey = t; });
     connect(hotkeyModeLineEdit, &QLineEdit::textChanged, this,
             [&settings](const QString &t) { settings.hotkeyMode = t; });
+    connect(hotkeyProfileLineEdit, &QLineEdit::textChanged, this,
+            [&settings](const QString &t) { settings.hotkeyProfile = t; });
 
     auto *grid = new QGridLayout;
     grid->addWidget(onWithStartCheckBox, 0, 0);
@@ -100,9 +105,11 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     grid->addWidget(hzLabel, 4, 2);
     grid->addWidget(hotkeyLabel, 5, 0);
     grid->addWidget(hotkeyLineEdit, 5, 1);
-    grid->addWidget(restartLabel, 5, 2, 2, 1);
+    grid->addWidget(restartLabel, 5, 2, 3, 1);
     grid->addWidget(hotkeyModeLabel, 6, 0);
     grid->addWidget(hotkeyModeLineEdit, 6, 1);
+    grid->addWidget(hotkeyProfileLabel, 7, 0);
+    grid->addWidget(hotkeyProfileLineEdit, 7, 1);
 
     startAtLoginCheckBox = new QCheckBox(tr("Start at login"));
     startAtLoginCheckBox->setObjectName(QStringLiteral("startAtLoginCheckBox"));
@@ -110,8 +117,8 @@ AdvancedPanel::AdvancedPanel(Settings &settings, QObject *parent)
     startAtLoginLabel->setObjectName(QStringLiteral("startAtLoginLabel"));
     startAtLoginLabel->setWordWrap(true);
     startAtLoginLabel->hide();
-    grid->addWidget(startAtLoginCheckBox, 7, 0, 1, 3);
-    grid->addWidget(startAtLoginLabel, 8, 0, 1, 3);
+    grid->addWidget(startAtLoginCheckBox, 8, 0, 1, 3);
+    grid->addWidget(startAtLoginLabel, 9, 0, 1, 3);
     // The entry is the file system's: read again each time the tab is shown,
     // since the desktop's own settings may have changed it meanwhile.
     startAtLoginCheckBox->installEventFilter(this);
@@ -385,6 +392,7 @@ void AdvancedPanel::show(const Settings &s)
     channelsSpinBox->setValue(l.channels);
     hotkeyLineEdit->setText(loaded.hotkey);
     hotkeyModeLineEdit->setText(loaded.hotkeyMode);
+    hotkeyProfileLineEdit->setText(loaded.hotkeyProfile);
     showScreens();
 
     outputHostLineEdit->setText(l.outputHost);

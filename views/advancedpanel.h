@@ -60,6 +60,7 @@ public:
     QLabel *rateLabel = nullptr;
     QLineEdit *hotkeyLineEdit = nullptr;
     QLineEdit *hotkeyModeLineEdit = nullptr;
+    QLineEdit *hotkeyProfileLineEdit = nullptr;
     QCheckBox *startAtLoginCheckBox = nullptr;
     QLabel *startAtLoginLabel = nullptr;  // why the entry could not be changed
 

@@ -5,6 +5,7 @@
 #include "settings/settingscheck.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -30,6 +31,10 @@ Tray::Tray(LightEngine *engine, QWidget *window)
     trayIconMenu->addAction(onAction);
     trayIconMenu->addAction(offAction);
     trayIconMenu->addSeparator();
+    profileMenu = trayIconMenu->addMenu(tr("Profile"));
+    profileMenu->setObjectName(QStringLiteral("profileMenu"));
+    profileGroup = new QActionGroup(this);
+    profileGroup->setExclusive(true);
     trayIconMenu->addAction(settingsAction);
     trayIconMenu->addSeparator();
     trayIconMenu->addAction(quitAction);
@@ -70,6 +75,8 @@ void Tray::setIcon(int index)
     default:
         break;
     }
+    if (!profileLine.isEmpty())
+        tip += QLatin1Char('\n') + profileLine;
     if (!statusLine.isEmpty())
         tip += QLatin1Char('\n') + statusLine;
     trayIcon->setIcon(icon);
@@ -84,6 +91,40 @@ void Tray::setStatusLine(const QString &line)
     statusLine = line;
     if (trayState != 0)
         setIcon(trayState);
+}
+
+void Tray::setProfileLine(const QString &line)
+{
+    if (line == profileLine)
+        return;
+    profileLine = line;
+    if (trayState != 0)
+        setIcon(trayState);
+}
+
+void Tray::showProfiles(const QStringList &names, const QString &current)
+{
+    // The actions are made anew only when the names change; a switch moves the check.
+    if (names != profilesShown) {
+        profilesShown = names;
+        for (QAction *a : profileGroup->actions()) {
+            profileGroup->removeAction(a);
+            delete a;
+        }
+        for (const QString &name : names) {
+            auto *a = new QAction(name, profileMenu);
+            a->setCheckable(true);
+            a->setData(name);
+            profileGroup->addAction(a);
+            profileMenu->addAction(a);
+            connect(a, &QAction::triggered, this, [this, name] {
+                if (profileChosen)
+                    profileChosen(name);
+            });
+        }
+    }
+    for (QAction *a : profileGroup->actions())
+        a->setChecked(a->data().toString() == current);
 }
 
 void Tray::iconActivated(QSystemTrayIcon::ActivationReason reason)

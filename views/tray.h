@@ -11,7 +11,12 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <QStringList>
+
+#include <functional>
+
 class QAction;
+class QActionGroup;
 class QMenu;
 class QWidget;
 class LightEngine;
@@ -28,6 +33,12 @@ public:
     int icon() const { return trayState; }
     // One more line of the tooltip (the MQTT connection); empty for none.
     void setStatusLine(const QString &line);
+    // The line of the profile in effect ("Profile Film (mpv)"); empty for none.
+    void setProfileLine(const QString &line);
+    // The "Profile" submenu: the names, the current one checked. A click on
+    // one calls the listener given to onProfileChosen() with its name.
+    void showProfiles(const QStringList &names, const QString &current);
+    void onProfileChosen(std::function<void(const QString &)> chosen) { profileChosen = std::move(chosen); }
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     // A problem with the settings file, told once by a message of the icon.
     void tellSettingsProblem(bool reading, int problem, const QString &file);
@@ -40,6 +51,7 @@ public:
     QMenu *trayIconMenu = nullptr;
     QAction *onAction = nullptr;
     QAction *offAction = nullptr;
+    QMenu *profileMenu = nullptr;
     QAction *settingsAction = nullptr;
     QAction *quitAction = nullptr;
 
@@ -47,6 +59,10 @@ private:
     LightEngine *engine;
     int trayState = 0;  // the picture setIcon() last showed
     QString statusLine;
+    QString profileLine;
+    QActionGroup *profileGroup = nullptr;
+    QStringList profilesShown;
+    std::function<void(const QString &)> profileChosen;
     // Looked up once, when the icon is made: what a click on it does depends on it.
     TrayHost::Kind trayKind = TrayHost::Kind::XEmbed;
 };

@@ -1,10 +1,12 @@
 #include "views/window.h"
 
+#include "common/debugline.h"
 #include "engine/lightengine.h"
 #include "hotkeys/globalshortcutmanager.h"
 #include "hotkeys/portalshortcuts.h"
 #include "engine/runcontrol.h"
 #include "settings/choices.h"
+#include "settings/profiles.h"
 #include "settings/settingsstore.h"
 #include "views/advancedpanel.h"
 #include "views/areapanel.h"
@@ -14,6 +16,7 @@
 #include "views/mainpanel.h"
 #include "views/messageline.h"
 #include "views/mqttbox.h"
+#include "views/profilepanel.h"
 #include "views/tray.h"
 
 #include <QCheckBox>
@@ -56,6 +59,13 @@ Window::Window()
     mqtt = new MqttBox(settings, this);
     tray = new Tray(engine, this);
     mainPanel = new MainPanel(this);
+    ProfilePanel::Actions profileActions;
+    profileActions.choose = [this](const QString &name) { chooseProfile(name); };
+    profileActions.create = [this](const QString &name) { return createProfile(name); };
+    profileActions.rename = [this](const QString &from, const QString &to) { return renameProfile(from, to); };
+    profileActions.remove = [this](const QString &name) { removeProfile(name); };
+    profileActions.rulesEdited = [this](const ProfileRules &rules) { setProfileRules(rules); };
+    profilePanel = new ProfilePanel(profileActions, this, this);
 
     // Main page
     auto *mainPage = new QWidget;
@@ -63,6 +73,7 @@ Window::Window()
     mainLayout->addWidget(mainPanel->previewGroupBox());
     mainLayout->addWidget(mainPanel->modeGroupBox());
     mainLayout->addWidget(colors->groupBox());
+    mainLayout->addWidget(profilePanel->groupBox());
     mainPage->setLayout(mainLayout);
 
     // Advanced page
@@ -148,6 +159,10 @@ Window::Window()
     showOutputControls();
     showLayoutControls();
     chooser->show(settings, shownLight);
+    profilePanel->show(settings);
+    handProfile = Profiles::current(settings);
+    tray->showProfiles(Profiles::names(settings), Profiles::current(settings));
+    tray->onProfileChosen([this](const QString &name) { chooseProfile(name); });
     engine->zoneRecalc();
 
     registerHotKeys();
@@ -263,6 +278,8 @@ void Window::connectSwatchDialog()
 
 void Window::saveColorSettings()
 {
+    if (switchingProfile)
+        return;
     store->saveColours(settings);
 }
 
@@ -423,9 +440,171 @@ void Window::registerHotKeys()
                              settings.hotkey, engine, SLOT(switchLumivex()));
         portalShortcuts->add(QStringLiteral("next-mode"), tr("Switch to the next light mode"),
                              settings.hotkeyMode, engine, SLOT(switchMode()));
+        portalShortcuts->add(QStringLiteral("next-profile"), tr("Switch to the next profile"),
+                             settings.hotkeyProfile, this, SLOT(nextProfile()));
         portalShortcuts->bind();
         return;
     }
     GlobalShortcutManager::connect(QKeySequence(settings.hotkey), engine, SLOT(switchLumivex()));
     GlobalShortcutManager::connect(QKeySequence(settings.hotkeyMode), engine, SLOT(switchMode()));
+    GlobalShortcutManager::connect(QKeySequence(settings.hotkeyProfile), this, SLOT(nextProfile()));
+}
+
+QStringList Window::profileNames() const
+{
+    return Profiles::names(settings);
+}
+
+QString Window::currentProfile() const
+{
+    return Profiles::current(settings);
+}
+
+bool Window::chooseProfile(const QString &name)
+{
+    if (Profiles::find(settings, name) < 0)
+        return false;
+    handProfile = name;
+    for (const auto &chosen : profileChosenByHand)
+        chosen(name);
+    return switchProfile(name);
+}
+
+void Window::nextProfile()
+{
+    chooseProfile(Profiles::next(settings));
+}
+
+bool Window::switchProfile(const QString &name)
+{
+    if (Profiles::find(settings, name) < 0)
+        return false;
+    if (name != Profiles::current(settings)) {
+        const int shownMode = settings.workMode;
+        Profiles::switchTo(settings, name);
+        const int mode = settings.workMode;
+        // The engine takes the new mode on through its slot, as from the list.
+        settings.workMode = shownMode;
+        showProfileValues(mode);
+        store->saveProfiles(settings, handProfile);
+        DebugLine().lit(QStringLiteral("Profile")).str(name).debug();
+    }
+    tellProfiles();
+    return true;
+}
+
+void Window::showProfileValues(int mode)
+{
+    switchingProfile = true;
+    colors->show(settings);
+    advanced->delaySpinBox->setValue(settings.delay);
+    area->blackBarsCheckBox->setChecked(settings.blackBars);
+    if (mode >= 0 && mode < Choices::ModeCount)
+        mainPanel->modeComboBox->setCurrentIndex(mode);
+    else
+        settings.workMode = mode;
+    switchingProfile = false;
+    // The engine reads the black bars at its next run, as after the bus's setter.
+    tell();
+}
+
+void Window::tellProfiles()
+{
+    profilePanel->show(settings);
+    tray->showProfiles(Profiles::names(settings), Profiles::current(settings));
+    for (const auto &changed : profilesChanged)
+        changed();
+}
+
+QString Window::nameProblemText(int problem, const QString &name)
+{
+    switch (Profiles::NameProblem(problem)) {
+    case Profiles::NameProblem::None:
+        return QString();
+    case Profiles::NameProblem::Empty:
+        return tr("A profile needs a name.");
+    case Profiles::NameProblem::Taken:
+        return tr("There is a profile called %1 already.").arg(name.trimmed());
+    case Profiles::NameProblem::Separator:
+        return tr("A profile's name cannot hold \",\" or \"=\", which the rules use.");
+    case Profiles::NameProblem::NoRoom:
+        return tr("There is room for no more profiles.");
+    case Profiles::NameProblem::NoSuchProfile:
+        return tr("There is no profile called %1.").arg(name);
+    case Profiles::NameProblem::IsDefault:
+        return tr("Default keeps its name.");
+    }
+    return QString();
+}
+
+QString Window::createProfile(const QString &name)
+{
+    const Profiles::NameProblem problem = Profiles::create(settings, name);
+    if (problem != Profiles::NameProblem::None)
+        return nameProblemText(int(problem), name);
+    handProfile = Profiles::current(settings);
+    store->saveProfiles(settings, handProfile);
+    // The new one is current with the values in effect: chosen by hand.
+    for (const auto &chosen : profileChosenByHand)
+        chosen(Profiles::current(settings));
+    tellProfiles();
+    return QString();
+}
+
+QString Window::renameProfile(const QString &from, const QString &to)
+{
+    const Profiles::NameProblem problem = Profiles::rename(settings, from, to);
+    if (problem != Profiles::NameProblem::None)
+        return nameProblemText(int(problem), problem == Profiles::NameProblem::NoSuchProfile ? from : to);
+    if (handProfile == from)
+        handProfile = to.trimmed();
+    store->saveProfiles(settings, handProfile);
+    store->saveProfileRules(settings);
+    tellProfiles();
+    for (const auto &changed : rulesChanged)
+        changed();
+    return QString();
+}
+
+bool Window::removeProfile(const QString &name)
+{
+    const int at = Profiles::find(settings, name);
+    if (at < 0 || settings.profiles.list.at(at).isDefault())
+        return false;
+    // Its values leave the controls first, as a switch to Default does.
+    if (name == Profiles::current(settings))
+        chooseProfile(settings.profiles.list.first().name);
+    const ProfileRules before = settings.profileRules;
+    Profiles::remove(settings, name);
+    if (handProfile == name)
+        handProfile = Profiles::current(settings);
+    store->saveProfiles(settings, handProfile);
+    if (!(settings.profileRules == before))
+        store->saveProfileRules(settings);
+    tellProfiles();
+    for (const auto &changed : rulesChanged)
+        changed();
+    return true;
+}
+
+void Window::setProfileRules(const ProfileRules &rules)
+{
+    ProfileRules kept = rules;
+    kept.keepNaming(Profiles::names(settings));
+    if (kept == settings.profileRules)
+        return;
+    settings.profileRules = kept;
+    store->saveProfileRules(settings);
+    for (const auto &changed : rulesChanged)
+        changed();
+}
+
+void Window::showRulesNote(const QString &reason)
+{
+    profilePanel->showRulesNote(reason);
+}
+
+void Window::showProfileLine(const QString &line)
+{
+    tray->setProfileLine(line);
 }

@@ -29,6 +29,7 @@ class LightEngine;
 class MainPanel;
 class MqttBox;
 class PortalShortcuts;
+class ProfilePanel;
 class SettingsStore;
 class Tray;
 
@@ -84,6 +85,43 @@ public:
     QVector<const LightSettings *> lights() const { return settings.allLights(); }
     void onLightsEdited(std::function<void()> edited) { lightsEdited.push_back(std::move(edited)); }
 
+    // The profiles (settings/profiles.h). A switch puts the profile's values
+    // into the settings value and every control, and the engine takes them
+    // on at its next run; the file stores the current profile's name.
+    QStringList profileNames() const;
+    QString currentProfile() const;
+    // A switch by hand (the tray, the Main tab, the hot key, the bus, MQTT):
+    // each listener given to onProfileChosenByHand() hears of it first.
+    // False, and nothing changes, for a name no profile has.
+    bool chooseProfile(const QString &name);
+    // A switch that is not the user's own choice (a rule's).
+    bool switchProfile(const QString &name);
+    // Each answers why it could not be done, or nothing when it was done
+    // and stored. A new profile becomes the current one, as chosen by hand.
+    QString createProfile(const QString &name);
+    QString renameProfile(const QString &from, const QString &to);
+    bool removeProfile(const QString &name);
+    // The table's rules, those naming no profile left out; stored.
+    void setProfileRules(const ProfileRules &rules);
+    // The line under the rule table (why the rules do nothing here) and the
+    // profile's line of the tray's tooltip.
+    void showRulesNote(const QString &reason);
+    void showProfileLine(const QString &line);
+    // Told of every switch and every change of the list of profiles.
+    void onProfilesChanged(std::function<void()> changed) { profilesChanged.push_back(std::move(changed)); }
+    void onProfileChosenByHand(std::function<void(const QString &)> chosen)
+    {
+        profileChosenByHand.push_back(std::move(chosen));
+    }
+    // Told when the rules changed.
+    void onProfileRulesChanged(std::function<void()> changed) { rulesChanged.push_back(std::move(changed)); }
+    // Why a name cannot be given to a profile, for the user.
+    static QString nameProblemText(int problem, const QString &name);
+
+public slots:
+    // The hot key's: the profile after the current one, as chosen by hand.
+    void nextProfile();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -121,6 +159,17 @@ private:
     std::vector<std::function<void()>> advancedApplied;
     std::vector<std::function<void(int)>> lightChosen;
     std::vector<std::function<void()>> lightsEdited;
+    std::vector<std::function<void()>> profilesChanged;
+    std::vector<std::function<void(const QString &)>> profileChosenByHand;
+    std::vector<std::function<void()>> rulesChanged;
+    // The values of the profile now current into the controls, the mode
+    // through the engine; nothing is stored meanwhile (saveProfiles() does).
+    void showProfileValues(int mode);
+    void tellProfiles();
+    bool switchingProfile = false;
+    // The profile chosen by hand last: the one the file names, also while
+    // a rule's is in effect.
+    QString handProfile;
     void tellLightsEdited() const
     {
         for (const auto &edited : lightsEdited)
@@ -137,6 +186,7 @@ private:
     QPushButton *applyButton = nullptr;
     QLabel *applyMessageLabel = nullptr;  // says that "Apply" applied
     MainPanel *mainPanel = nullptr;
+    ProfilePanel *profilePanel = nullptr;
     ColorsPanel *colors = nullptr;
     AreaPanel *area = nullptr;
     HardwarePanel *hardware = nullptr;

@@ -723,5 +723,89 @@
         <source>The desktop stopped telling which application is in front, so the profile rules do nothing until Lumivex starts again.</source>
         <translation>Рабочий стол перестал сообщать, какое приложение на переднем плане, поэтому правила профилей не действуют до следующего запуска Lumivex.</translation>
     </message>
+    <message>
+        <source>Hotkey next profile</source>
+        <translation>Клавиша следующего профиля</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Профили</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Новый</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Приложение</translation>
+    </message>
+    <message>
+        <source>Add rule</source>
+        <translation>Добавить правило</translation>
+    </message>
+    <message>
+        <source>Remove rule</source>
+        <translation>Удалить правило</translation>
+    </message>
+    <message>
+        <source>While an application named here is in front its profile is in effect; &quot;*&quot; stands for any characters, the first rule that matches wins.</source>
+        <translation>Пока приложение, названное здесь, на переднем плане, действует его профиль; &quot;*&quot; означает любые символы, побеждает первое подходящее правило.</translation>
+    </message>
+    <message>
+        <source>New profile</source>
+        <translation>Новый профиль</translation>
+    </message>
+    <message>
+        <source>The new profile takes the values in effect. Its name:</source>
+        <translation>Новый профиль получает действующие значения. Его имя:</translation>
+    </message>
+    <message>
+        <source>Rename profile</source>
+        <translation>Переименовать профиль</translation>
+    </message>
+    <message>
+        <source>New name of %1:</source>
+        <translation>Новое имя для %1:</translation>
+    </message>
+    <message>
+        <source>Switch to the next profile</source>
+        <translation>Перейти к следующему профилю</translation>
+    </message>
+    <message>
+        <source>A profile needs a name.</source>
+        <translation>Профилю нужно имя.</translation>
+    </message>
+    <message>
+        <source>There is a profile called %1 already.</source>
+        <translation>Профиль с именем %1 уже есть.</translation>
+    </message>
+    <message>
+        <source>A profile&apos;s name cannot hold &quot;,&quot; or &quot;=&quot;, which the rules use.</source>
+        <translation>Имя профиля не может содержать &quot;,&quot; или &quot;=&quot;: их используют правила.</translation>
+    </message>
+    <message>
+        <source>There is room for no more profiles.</source>
+        <translation>Места для новых профилей больше нет.</translation>
+    </message>
+    <message>
+        <source>There is no profile called %1.</source>
+        <translation>Профиля с именем %1 нет.</translation>
+    </message>
+    <message>
+        <source>Default keeps its name.</source>
+        <translation>Default сохраняет своё имя.</translation>
+    </message>
 </context>
 </TS>

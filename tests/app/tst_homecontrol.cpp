@@ -265,6 +265,39 @@ private slots:
         w.setBlackBars(true);
         QTRY_COMPARE_WITH_TIMEOUT(retained("test/window/blackbars"), QByteArray("ON"), 5000);
     }
+
+    // The profiles' select: its options follow the list made, renamed and
+    // cut down on the Main tab, and each switch is the retained state.
+    void profileListIsAnnouncedAnew()
+    {
+        {
+            QSettings ini(dir.filePath("settings.ini"), QSettings::IniFormat);
+            ini.setValue("MqttHost", "127.0.0.1");
+            ini.setValue("MqttPort", port);
+            ini.setValue("MqttTopic", "test/profiles");
+            ini.setValue("MqttId", "lumivex_profiles");
+        }
+        Window w;
+        HomeControl home(&w);
+        home.start();
+        QTRY_VERIFY_WITH_TIMEOUT(home.link()->isConnected(), 10000);
+        const QString topic = QStringLiteral("homeassistant/select/lumivex_profiles_profile/config");
+        const auto options = [&] {
+            return QJsonDocument::fromJson(retained(topic)).object().value("options").toVariant().toStringList();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(options(), QStringList{"Default"}, 5000);
+        QCOMPARE(retained("test/profiles/profile"), QByteArray("Default"));
+
+        QCOMPARE(w.createProfile(QStringLiteral("Film")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(options(), (QStringList{"Default", "Film"}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(retained("test/profiles/profile"), QByteArray("Film"), 5000);
+        QCOMPARE(w.renameProfile(QStringLiteral("Film"), QStringLiteral("Cinema")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(options(), (QStringList{"Default", "Cinema"}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(retained("test/profiles/profile"), QByteArray("Cinema"), 5000);
+        QVERIFY(w.removeProfile(QStringLiteral("Cinema")));
+        QTRY_COMPARE_WITH_TIMEOUT(options(), QStringList{"Default"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(retained("test/profiles/profile"), QByteArray("Default"), 5000);
+    }
 };
 
 QTEST_MAIN(TestHomeControl)

@@ -151,13 +151,20 @@ private slots:
         QCOMPARE(p.modes()->itemText(2), QStringLiteral("Mood lamp"));
 
         const QList<QAction *> menu = p.trayMenu()->actions();
-        QCOMPARE(menu.size(), 6);
+        QCOMPARE(menu.size(), 7);
         QCOMPARE(menu[0]->text(), QStringLiteral("On lumivex"));
         QCOMPARE(menu[1]->text(), QStringLiteral("Off lumivex"));
         QVERIFY(menu[2]->isSeparator());
-        QCOMPARE(menu[3]->text(), QStringLiteral("&Settings"));
-        QVERIFY(menu[4]->isSeparator());
-        QCOMPARE(menu[5]->text(), QStringLiteral("&Quit"));
+        QCOMPARE(menu[3]->text(), QStringLiteral("Profile"));
+        QVERIFY(menu[3]->menu());
+        QCOMPARE(menu[4]->text(), QStringLiteral("&Settings"));
+        QVERIFY(menu[5]->isSeparator());
+        QCOMPARE(menu[6]->text(), QStringLiteral("&Quit"));
+        // A file without profiles: "Default" alone, checked.
+        const QList<QAction *> profiles = menu[3]->menu()->actions();
+        QCOMPARE(profiles.size(), 1);
+        QCOMPARE(profiles[0]->text(), QStringLiteral("Default"));
+        QVERIFY(profiles[0]->isChecked());
         QVERIFY(p.trayIcon()->isVisible());
 
         // Lights off at start: only "On lumivex" is offered.
@@ -188,8 +195,10 @@ private slots:
     {
         // The hot keys and the bus reach the lights through these slots of
         // the light engine, the hot keys by their signatures; the window
-        // keeps no slot of its own.
-        QCOMPARE(Window::staticMetaObject.methodCount() - Window::staticMetaObject.methodOffset(), 0);
+        // keeps one slot of its own, the profile hot key's.
+        QCOMPARE(Window::staticMetaObject.methodCount() - Window::staticMetaObject.methodOffset(), 1);
+        QCOMPARE(QByteArray(Window::staticMetaObject.method(Window::staticMetaObject.methodOffset()).methodSignature()),
+                 QByteArray("nextProfile()"));
         const QMetaObject &mo = LightEngine::staticMetaObject;
         QCOMPARE(QByteArray(mo.className()), QByteArray("LightEngine"));
         QStringList declared;

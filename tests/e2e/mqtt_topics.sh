@@ -165,7 +165,7 @@ e2e_settings "ComPort=$port" Channels=3 StartMode=1 "MqttId=$id" MqttDiscovery=f
 e2e_start
 e2e_wait 30 lumivex_said "MQTT: connected to 127.0.0.1:$MQTT_PORT" || fail "no connection without discovery"
 for t in "homeassistant/light/$id/config" "homeassistant/number/${id}_smoothing/config" \
-    "homeassistant/switch/${id}_blackbars/config"; do
+    "homeassistant/switch/${id}_blackbars/config" "homeassistant/select/${id}_profile/config"; do
     e2e_wait 10 bash -c "! mosquitto_sub -h 127.0.0.1 -p $MQTT_PORT -t '$t' -C 1 -W 2 --retained-only" \
         || fail "$t is still announced with discovery off"
 done

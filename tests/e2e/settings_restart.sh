@@ -27,18 +27,18 @@ sleep 0.3
 
 # Positions of the controls in the Advanced tab (window coordinates, with the
 # fonts of this test machine).
-click 41 274                     # "On lumivex with start"
-click 251 274                    # start-mode combo: "Last mode", the last item
+click 41 371                     # "On lumivex with start"
+click 281 371                    # start-mode combo: "Last mode", the last item
 xdotool key End Return; sleep 0.3
-click 142 115                    # baud rate: the last item
+click 142 149                    # baud rate: the last item
 xdotool key End Return; sleep 0.3
-click 240 334                    # refresh delay
+click 270 431                    # refresh delay
 xdotool key ctrl+a type 25
-click 240 363                    # channels
+click 270 460                    # channels
 xdotool key ctrl+a type 9
-click 250 411                    # on/off hot key
+click 280 508                    # on/off hot key
 xdotool key ctrl+a type 'Ctrl+Alt+G'
-click 216 505                    # Apply
+click 360 630                    # Apply
 e2e_wait 5 grep -qx "Channels=9" "$ini" || { cat "$ini" >&2; fail "Apply did not store Channels=9"; }
 for kv in "Delay=25" "StartMode=3" "onLumivex=true" "BaudRate=921.600" "Hotkey=Ctrl+Alt+G" \
     "HotkeyMode=Ctrl+Alt+M" "ComPort=$port"; do

@@ -315,14 +315,15 @@ private slots:
         QCOMPARE(at(grid, 4, 1), static_cast<QWidget *>(p.rate()));
         QVERIFY(qobject_cast<QLineEdit *>(at(grid, 5, 1)));
         QVERIFY(qobject_cast<QLineEdit *>(at(grid, 6, 1)));
+        QCOMPARE(at(grid, 7, 1)->objectName(), QStringLiteral("hotkeyProfileLineEdit"));
         QVERIFY(qobject_cast<QLineEdit *>(at(grid, 5, 1))->validator() == nullptr);
         QVERIFY(qobject_cast<QLineEdit *>(at(grid, 5, 1))->inputMask().isEmpty());
 
-        // "(need restart)" beside both hot keys.
+        // "(need restart)" beside the three hot keys.
         auto *restart = qobject_cast<QLabel *>(at(grid, 5, 2));
         QVERIFY(restart);
         QCOMPARE(restart->text(), QStringLiteral("(need restart)"));
-        QCOMPARE(cell(grid, restart), (QList<int>{5, 2, 2, 1}));
+        QCOMPARE(cell(grid, restart), (QList<int>{5, 2, 3, 1}));
     }
 
     // Each output shows the fields it needs: host and port for the network

@@ -19,7 +19,7 @@ desk_wait 30 desk_sni item || fail "the icon did not register with the tray host
 
 if [ "$case" = refused ]; then
     line='Hot keys: the desktop portal refused the shortcuts, response 1 ; running without hot keys'
-    desk_wait 30 grep -q '^refused 2 shortcuts' "$WORK/shortcuts.log" || fail "the back end was not asked"
+    desk_wait 30 grep -q '^refused 3 shortcuts' "$WORK/shortcuts.log" || fail "the back end was not asked"
 else
     line='Hot keys: the desktop portal offers no global shortcuts; running without hot keys'
 fi

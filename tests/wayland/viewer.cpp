@@ -7,7 +7,8 @@
 // (pixel (x, y) shows patternAt(x + N, y)), so that two screens side by side
 // show pictures of their own. --rects WxH+X+Y=rrggbb,... paints those
 // rectangles, in order, on black instead (the window's own coordinates), the
-// picture tests/e2e/leds_expect.py works the LEDs' colours out from. --animate repaints a 64 × 64 square in the middle 60 times a second (the
+// picture tests/e2e/leds_expect.py works the LEDs' colours out from.
+// --screen N shows it full screen on the toolkit's screen N. --animate repaints a 64 × 64 square in the middle 60 times a second (the
 // edge zones stay still), so that the compositor has work on every refresh.
 // Prints "ready" once the picture has been painted.
 #include "tests/wayland/pattern.h"
@@ -121,6 +122,7 @@ int main(int argc, char **argv)
     bool animate = false;
     int shift = 0;
     std::vector<Rect> rects;
+    int screen = -1;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--animate")
             animate = true;
@@ -128,6 +130,8 @@ int main(int argc, char **argv)
             shift = QByteArray(argv[++i]).toInt();
         else if (QByteArray(argv[i]) == "--rects" && i + 1 < argc)
             rects = parseRects(QString::fromLocal8Bit(argv[++i]));
+        else if (QByteArray(argv[i]) == "--screen" && i + 1 < argc)
+            screen = QByteArray(argv[++i]).toInt();
     }
     Viewer viewer(animate, shift, std::move(rects));
     viewer.setWindowTitle(QStringLiteral("lumivex-test-viewer"));
@@ -137,6 +141,11 @@ int main(int argc, char **argv)
         viewer.setGeometry(QGuiApplication::primaryScreen()->geometry());
         viewer.show();
     } else {
+        const auto screens = QGuiApplication::screens();
+        if (screen >= 0 && screen < screens.size()) {
+            viewer.setScreen(screens[screen]);
+            viewer.setGeometry(screens[screen]->geometry());
+        }
         viewer.showFullScreen();
     }
     return app.exec();

@@ -122,6 +122,16 @@ void LightEngine::shootScreen()
         l->addAreas(*settingsOf(*l), sources);
     }
 
+    // The capture learns every screen the lights read before the first of
+    // them is looked at, so that a desktop portal is asked for all of them
+    // in one selection.
+    QVector<QRect> usedScreens;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (used[i])
+            usedScreens << sources[i].geometry();
+    }
+    capture->setScreens(usedScreens);
+
     // Each screen is told where drawing matters and asked what was drawn;
     // only the areas drawn on since the last run need new sums (see
     // engine/zonecache.h). Bars found (or gone) on a screen move the areas

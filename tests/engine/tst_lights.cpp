@@ -50,10 +50,20 @@ public:
         return grabScreen(screen, g, out);
     }
     ScreenChanges changes(int, const QRect &) override { return ScreenChanges::all(); }
+    void setScreens(const QVector<QRect> &geometries) override
+    {
+        told.append(geometries);
+        int n = 0;
+        for (const auto &g : grabs)
+            n += g.second;
+        grabsWhenTold << n;
+    }
     const char *name() const override { return "test screens"; }
 
     std::map<int, QImage> pictures;
     std::map<int, int> grabs;
+    QVector<QVector<QRect>> told;   // every setScreens() in turn
+    QVector<int> grabsWhenTold;     // the grabs made before each
 };
 
 // Stripes of colours, so that every area's mean depends on where it lies.
@@ -303,6 +313,9 @@ private slots:
 
         engine.shootScreen();
         QCOMPARE(cap->grabs[0], 1);
+        // The screen both lights read is named once, before it is grabbed.
+        QCOMPARE(cap->told.value(0), QVector<QRect>{g});
+        QCOMPARE(cap->grabsWhenTold.value(0), 0);
         const ScreenSpan::Span span = spanOver({g});
         for (int number : {1, 2}) {
             QVector<ColorMath::Rgb> means;

@@ -20,5 +20,5 @@ add_executable(tst_portal_screens tst_portal_screens.cpp)
 target_link_libraries(tst_portal_screens PRIVATE lumivex_core Qt6::Test)
 lumivex_add_e2e(e2e_wayland_portal_screens portal_screens.sh)
 set_property(TEST e2e_wayland_portal_screens APPEND PROPERTY ENVIRONMENT
-    "LUMIVEX_SCREENS_TEST=$<TARGET_FILE:tst_portal_screens>")
+    "LUMIVEX_SCREENS_TEST=$<TARGET_FILE:tst_portal_screens>;LUMIVEX_VIEWER=$<TARGET_FILE:lumivex-test-viewer>")
 set_tests_properties(e2e_wayland_portal_screens PROPERTIES LABELS "e2e;wayland")

@@ -11,3 +11,9 @@ lumivex_add_e2e(wayland_sway_capture_direct sway_capture_direct.sh)
 set_property(TEST wayland_sway_capture_direct APPEND PROPERTY
     ENVIRONMENT "LUMIVEX_VIEWER=$<TARGET_FILE:lumivex-test-viewer>;LUMIVEX_TST_CAPTURE_WLR=$<TARGET_FILE:tst_capture_wlr>")
 set_tests_properties(wayland_sway_capture_direct PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "e2e;wayland")
+
+# Two outputs, a light on each (a strip and WLED), through the program.
+lumivex_add_e2e(wayland_sway_screens sway_screens.sh)
+set_property(TEST wayland_sway_screens APPEND PROPERTY
+    ENVIRONMENT "LUMIVEX_VIEWER=$<TARGET_FILE:lumivex-test-viewer>")
+set_tests_properties(wayland_sway_screens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "e2e;wayland")

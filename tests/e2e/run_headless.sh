@@ -43,9 +43,19 @@ e2e_wait 10 e2e_tray_icon || fail "no tray icon on $DISPLAY"
 # Stopped: the display, the bus and the program go.
 program=$(busctl --user status io.github.lumivex.Lumivex | awk -F= '/^PID=/ {print $2}')
 [ -n "$program" ] && kill -0 "$program" || fail "no process owns the program's name"
+# The virtual display and its helpers: the processes whose errors go to the
+# script's runtime folder (the display's number may be another's soon after).
+runtime=$(dirname "$socket")
+helpers=()
+for fd in /proc/[0-9]*/fd/2; do
+    case $(readlink "$fd" 2>/dev/null) in "$runtime"/*) pid=${fd#/proc/}; helpers+=("${pid%%/*}") ;; esac
+done
+[ ${#helpers[@]} -ge 1 ] || fail "no virtual display found for scripts/run"
 kill -TERM "$run"
 e2e_wait 15 bash -c "! kill -0 $run 2>/dev/null" || fail "scripts/run did not end"
 e2e_wait 5 bash -c "! kill -0 $program 2>/dev/null" || fail "the program outlived scripts/run"
 [ ! -e "$socket" ] || fail "the bus's socket is left"
-! xdpyinfo >/dev/null 2>&1 || fail "the display $DISPLAY still answers"
+for pid in "${helpers[@]}"; do
+    kill -0 "$pid" 2>/dev/null && fail "$(tr '\0' ' ' <"/proc/$pid/cmdline" | cut -c1-40) outlived scripts/run"
+done
 echo PASS

@@ -7,6 +7,7 @@
 #include "settings/choices.h"
 #include "settings/settingsstore.h"
 #include "views/advancedpanel.h"
+#include "views/stripsetup.h"
 #include "views/areapanel.h"
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
@@ -119,6 +120,10 @@ Window::Window()
     setWindowTitle(tr("Lumivex"));
     setWindowIcon(QIcon(QStringLiteral(":/images/lumivex_icon.ico")));
     resize(400, 300);
+
+    // Which LED is which, and the test pattern, on the light the tabs show.
+    auto *setup = new StripSetup(engine, area, mainPanel, tabWidget, [this] { return shownLight; }, this);
+    onLightChosen([setup](int) { setup->lightChosen(); });
 
     // What the engine shows.
     connect(engine, &LightEngine::rateChanged, advanced->rateLabel, &QLabel::setText);

@@ -27,7 +27,7 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             clicked();
-            return true;
+            // Passed on: the other watchers of the preview hear of it too.
         }
         return QObject::eventFilter(watched, event);
     }

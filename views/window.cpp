@@ -7,6 +7,7 @@
 #include "settings/choices.h"
 #include "settings/settingsstore.h"
 #include "views/advancedpanel.h"
+#include "views/strippanel.h"
 #include "views/stripsetup.h"
 #include "views/areapanel.h"
 #include "views/colorspanel.h"
@@ -32,6 +33,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,7 +96,13 @@ Window::Window()
     lastLine->addWidget(applyMessageLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     lastLine->addWidget(versionLabel, 0, 0, Qt::AlignCenter);
     advancedLayout->addLayout(lastLine);
-    advancedPage->setLayout(advancedLayout);
+    // The strip's own tuning beside the rest, at the right of the light's
+    // output: the controls on the left keep their places.
+    strip = new StripPanel(settings, this);
+    auto *advancedColumns = new QHBoxLayout;
+    advancedColumns->addLayout(advancedLayout, 1);
+    advancedColumns->addWidget(strip->groupBox(), 0);
+    advancedPage->setLayout(advancedColumns);
     applyMessage->clearOnChange(advancedPage);
 
     // Area page
@@ -125,6 +133,12 @@ Window::Window()
     auto *setup = new StripSetup(engine, area, mainPanel, tabWidget, [this] { return shownLight; }, this);
     onLightChosen([setup](int) { setup->lightChosen(); });
 
+    // How often the power limit dimmed the light shown, about once a second.
+    auto *limitTimer = new QTimer(this);
+    connect(limitTimer, &QTimer::timeout, this,
+            [this] { strip->showLimited(engine->lightsOn(), engine->powerLimited(shownLight)); });
+    limitTimer->start(1000);
+
     // What the engine shows.
     connect(engine, &LightEngine::rateChanged, advanced->rateLabel, &QLabel::setText);
     connect(engine, &LightEngine::previewChanged, this,
@@ -140,6 +154,7 @@ Window::Window()
     settings = store->load();
     mainPanel->modeComboBox->setCurrentIndex(settings.workMode);
     advanced->show(settings);
+    strip->show(settings);
     mqtt->show(settings);
     showModeControls(settings.workMode);
     colors->show(settings);
@@ -309,9 +324,11 @@ void Window::showLight(int number)
     shownLight = number;
     area->setLight(number);
     advanced->setLight(number);
+    strip->setLight(number);
     hardware->setLight(number);
     area->show(settings);
     advanced->show(settings);
+    strip->show(settings);
     hardware->show(*settings.light(number));
     showOutputControls();
     chooser->show(settings, number);

@@ -290,8 +290,9 @@ bool Light::send(const QVector<ColorMath::Rgb> &colours, qint64 nowMs)
 
 void Light::sendDark(const LightSettings &s, int flushMs, qint64 nowMs)
 {
-    // The dark frame replaces whatever was held back, by the gap or by the
-    // output delay, and is never held itself: the strip goes dark at once.
+    // The dark frame replaces whatever was still held back, by the gap or
+    // by the output delay (switching off and quitting send the delayed
+    // frames first), and is never held itself: the strip goes dark at once.
     frameHeld = false;
     delay.clear();
     // A strip that got nothing since the opening (the picture was never to

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTime>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -61,6 +62,7 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
 void LightEngine::quitting()
 {
     runTimer->stop();
+    drainDelayed();
     if (state.lightsOn && settings.darkWhenOff)
         sendDark();
     closeOutput();
@@ -516,6 +518,45 @@ void LightEngine::sendDark()
     }
 }
 
+void LightEngine::drainDelayed()
+{
+    delayTimer->stop();
+    qint64 now = sendClock.elapsed();
+    qint64 deadline = now;
+    for (auto &l : lightList) {
+        if (l->output()->isOpen())
+            deadline = qMax(deadline, l->delay.drainDeadline(now));
+        else
+            l->delay.clear();
+    }
+    while (true) {
+        now = sendClock.elapsed();
+        qint64 next = -1;
+        for (auto &l : lightList) {
+            for (const QByteArray &bytes : l->delay.takeDue(now)) {
+                // Past the output's gap too: the last ones must all arrive.
+                l->frameHeld = false;
+                if (l->output()->isOpen() && l->send(Light::coloursOf(bytes), now))
+                    l->output()->flush(DarkFlushMs);
+            }
+            if (!l->output()->isOpen())
+                l->delay.clear();
+            const qint64 wait = l->delay.waitFrom(now);
+            if (wait >= 0 && (next < 0 || wait < next))
+                next = wait;
+        }
+        if (next < 0)
+            break;
+        if (now >= deadline + DarkFlushMs) {
+            // Never more than the delay and a flush, whatever the clock did.
+            for (auto &l : lightList)
+                l->delay.clear();
+            break;
+        }
+        QThread::msleep(quint64(qMax<qint64>(1, next)));
+    }
+}
+
 void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours)
 {
     // A strip being set up shows its setup's frame at once, whatever the
@@ -543,7 +584,9 @@ void LightEngine::sendDelayed()
     qint64 next = -1;
     for (std::size_t i = 0; i < lightList.size(); ++i) {
         Light &l = *lightList[i];
-        if (!state.lightsOn || paused() || !l.output()->isOpen()) {
+        // Switched off, the frames still waiting go on until the dark
+        // frame follows them (drainDelayed()).
+        if (paused() || !l.output()->isOpen()) {
             l.delay.clear();
             continue;
         }
@@ -642,6 +685,7 @@ void LightEngine::scheduleNext()
     switch (afterRun(state.lightsOn, mode)) {
     case AfterRun::ClosePort:
         runTimer->stop();
+        drainDelayed();
         if (settings.darkWhenOff)
             sendDark();
         closeOutput();

@@ -244,6 +244,10 @@ private:
     bool outputChanged(const Light &light) const;
     // The dark frame to every light, each in its own format.
     void sendDark();
+    // Switching off and quitting: the frames the output delays still hold
+    // go out as they come due, so that the dark frame follows them; at most
+    // the longest delay, each written out within the bounded flush.
+    void drainDelayed();
     // Tells the rate of the frames sent (the run's own time is no part of it).
     void updateRefreshRate();
     void scheduleNext();

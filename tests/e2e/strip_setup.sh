@@ -13,12 +13,12 @@ OBJ=/io/github/lumivex/Lumivex
 bus() { dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" "$NAME.$1" "${@:2}"; }
 
 port=$(e2e_port_name)
-e2e_xvfb 1024x768
+e2e_xvfb 1920x1080
 e2e_tray
 e2e_session_bus
 e2e_strip "$port" 24
 # One colour all over: the mode's frames are that colour on every LED.
-"$LUMIVEX_PICTURE" 1024x768+0+0=204060 >"$WORK/picture.log" 2>&1 &
+"$LUMIVEX_PICTURE" 1920x1080+0+0=204060 >"$WORK/picture.log" 2>&1 &
 E2E_PIDS+=($!)
 e2e_wait 10 grep -q ready "$WORK/picture.log" || fail "the picture did not appear"
 
@@ -54,6 +54,15 @@ leds=$((t + r + b + l))
 size=$((1 + 3 * leds))
 e2e_wait 20 bash -c "[ \$(stat -c %s '$WORK/$port.raw' 2>/dev/null || echo 0) -ge $((size * 3)) ]" \
     || fail "no frames of $leds LEDs reached the strip"
+# The window opens at the start (no channel count stored): it stands in
+# the middle of the screen, where no LED looks.
+e2e_wait 15 e2e_main_window || fail "the window is not shown at the start"
+win=$(e2e_main_window)
+xdotool windowmove --sync "$win" 700 250 || true
+sleep 0.5
+# Every LED the picture's colour, scaled by the brightness.
+uniform() { last_frame "$size" | awk '{ for (i = 5; i <= NF; i++) if ($i != $(i - 3)) exit 1 }'; }
+e2e_wait 10 uniform || fail "the mode's frame is not one colour: [$(last_frame "$size")]"
 mode=$(last_frame "$size")
 read -r _ r0 g0 b0 _ <<<"$mode"
 [ "$r0 $g0 $b0" != "0 0 0" ] || fail "the mode's frame is black: [$mode]"
@@ -86,15 +95,6 @@ expect_frame "the mode after the pattern" "$size" "$mode"
 # --- a click on the preview: the window shown, the LED under the pointer lit
 # alone and numbered on the preview. The preview is found on a picture of
 # the window by the screen's colour.
-icon=
-e2e_wait 15 e2e_tray_icon || fail "the tray icon did not embed"
-win=$(e2e_main_window || true)
-if [ -z "$win" ]; then
-    icon=$(e2e_tray_icon)
-    xdotool mousemove --window "$icon" 8 8 click 1
-    e2e_wait 10 e2e_main_window || fail "the window did not open"
-    win=$(e2e_main_window)
-fi
 sleep 1
 preview_box() { # prints X0 Y0 X1 Y1 of the pixels of the screen's colour in the window
     xwd -silent -id "$win" | convert xwd:- -depth 8 txt:- \
@@ -118,13 +118,9 @@ for c in "50 20 0" "990 150 4" "750 985 8" "10 500 12"; do
 done
 # The number on the preview: white pixels where the screen's colour was.
 xwd -silent -id "$win" | convert xwd:- -depth 8 txt:- | grep -q '#FFFFFF' || fail "no mark on the preview"
-# Leaving the Main tab ends it: the frames follow the screen again, the
-# window on it and all, and once it is closed they are the mode's again.
+# Leaving the Main tab ends it: the frames follow the screen again.
 xdotool windowfocus --sync "$win"
 xdotool key ctrl+Tab
-sleep 0.5
-[ "$(last_frame "$size")" != "$(alone $leds 12 200)" ] || fail "LED 12 is still shown alone after leaving the tab"
-e2e_close "$win"
 expect_frame "the mode after leaving the tab" "$size" "$mode"
 
 kill "$LUMIVEX_PID"; wait "$LUMIVEX_PID" 2>/dev/null

@@ -473,8 +473,8 @@ private slots:
     }
 
     // A light's output delay holds its frames back on the engine's one
-    // timer; the other light's frames go at once. Switching off drops what
-    // waits: the dark frame goes at once, and nothing after it.
+    // timer; the other light's frames go at once. Switching off sends what
+    // waits first, in order, then the dark frame, and nothing after it.
     void outputDelayPerLight()
     {
         QUdpSocket sink1, sink2;
@@ -507,6 +507,7 @@ private slots:
         engine.backLight();
         s.red = 250;
         engine.backLight();
+        // Light 1's output holds the second frame back by its gap: this is the first.
         const QByteArray bright = engine.output(1)->lastFrame();
         engine.off_lumivex();
         QTRY_VERIFY_WITH_TIMEOUT(!engine.output(2)->isOpen(), 5000);
@@ -516,6 +517,14 @@ private slots:
             grams << sink2.receiveDatagram().data();
         const QByteArray dark = grams.last();
         QCOMPARE(dark.mid(2), QByteArray(dark.size() - 2, '\0'));
+        // Both frames that waited, in order, before it: red 10, then red 250.
+        int dim = -1;
+        for (int i = 0; i < grams.size(); ++i) {
+            if (grams[i].mid(2) == bright.mid(2))
+                dim = i;
+        }
+        QVERIFY(dim >= 0 && dim < grams.size() - 2);
+        QCOMPARE(quint8(grams[grams.size() - 2].at(2)), quint8(250));
         QTest::qWait(400);
         QVERIFY(!sink2.hasPendingDatagrams());
         QVERIFY(bright != engine.output(1)->lastFrame());

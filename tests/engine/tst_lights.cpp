@@ -13,6 +13,7 @@
 #include "engine/powerlimit.h"
 #include "engine/whitebalance.h"
 #include "engine/screensource.h"
+#include "engine/setupframes.h"
 #include "outputs/lightoutput.h"
 #include "settings/choices.h"
 #include "settings/settings.h"
@@ -436,6 +437,86 @@ private slots:
         const ColorMath::Rgb c = ColorMath::correctPlain({128, 128, 128}, {255, 0, 128, 128, 128, 0});
         QCOMPARE(engine.output(1)->lastFrame(), frameOf({c, c}));
         QCOMPARE(engine.output(2)->lastFrame(), frameOf({c, c, c, c, c, c}));
+    }
+
+    // A light being set up shows its setup's frame in place of the mode's:
+    // the LED alone white at the brightness slider, or the test pattern past
+    // the sliders but through the white balance; the other light keeps the
+    // mode's frames, and an LED the strip lacks or switching off ends it.
+    void setupReplacesTheModesFrames()
+    {
+        // Outputs that open here: WLED to sockets of the test's own.
+        QUdpSocket sink1, sink2;
+        QVERIFY(sink1.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
+        Settings s = neutral();
+        s.workMode = RunControl::ModeBacklight;
+        s.channels = 6;
+        s.output = Choices::OutputWled;
+        s.outputHost = QStringLiteral("127.0.0.1");
+        s.outputPort = sink1.localPort();
+        LightSettings second = edges(3, 0, 3, 0, 10);
+        second.number = 2;
+        second.output = Choices::OutputWled;
+        second.outputHost = QStringLiteral("127.0.0.1");
+        second.outputPort = sink2.localPort();
+        second.tuning.whiteBalance = {255, 128, 255};
+        s.putLight(second);
+        LightEngine engine(s);
+        engine.openOutput();
+        QSignalSpy told(&engine, &LightEngine::setupChanged);
+        QCOMPARE(engine.lightAt(0), 1);
+        QCOMPARE(engine.lightAt(1), 2);
+        QCOMPARE(engine.lightAt(2), -1);
+        QCOMPARE(engine.lightAt(-1), -1);
+        // Only while the lights are on, only on a light that is there.
+        QVERIFY(!engine.identify(2, 1));
+        EngineProbe::switchOnWithoutPorts(engine);
+        QVERIFY(!engine.identify(3, 1));
+        QCOMPARE(told.count(), 0);
+
+        const auto balanced = [&](QByteArray bytes) {
+            ColorMath::applyWhiteBalance(bytes, second.tuning.whiteBalance);
+            return bytes;
+        };
+        // WLED's two bytes of header, then the colours; each run after the
+        // output's gap between frames.
+        const auto run = [&] {
+            QTest::qWait(30);
+            engine.backLight();
+        };
+        run();
+        const QByteArray mode1 = engine.output(1)->lastFrame();
+        const QByteArray mode2 = engine.output(2)->lastFrame();
+
+        QVERIFY(engine.identify(2, 1));
+        QCOMPARE(engine.identified(2), 1);
+        run();
+        QCOMPARE(engine.output(2)->lastFrame().mid(2), balanced(SetupFrames::identify(6, 1, 255)));
+        QCOMPARE(engine.output(1)->lastFrame(), mode1);
+
+        // The pattern replaces the LED; the brightness slider does not dim it.
+        s.brightness = 10;
+        QVERIFY(engine.showTestPattern(2, true));
+        QCOMPARE(engine.identified(2), -1);
+        run();
+        QCOMPARE(engine.output(2)->lastFrame().mid(2), balanced(SetupFrames::edgesTestPattern(Light::edgesOf(second))));
+        s.brightness = 255;
+
+        // An LED past the end ends it as -1 does (the pattern stays until released).
+        QVERIFY(engine.showTestPattern(2, false));
+        QVERIFY(engine.identify(2, 0));
+        QVERIFY(engine.identify(2, 6));
+        QCOMPARE(engine.identified(2), -1);
+        run();
+        QCOMPARE(engine.output(2)->lastFrame(), mode2);
+
+        // Switching off ends what is shown.
+        QVERIFY(engine.showTestPattern(2, true));
+        engine.off_lumivex();
+        QVERIFY(!engine.testPatternShown(2));
+        QCOMPARE(told.count(), 7);
+        QVERIFY(told.constLast().at(0).toInt() == 2);
     }
 
     // Each light's own white balance and power limit, after its gamma and

@@ -1,6 +1,7 @@
 #include "app/lightscontrol.h"
 
 #include "app/busexport.h"
+#include "common/debugline.h"
 #include "engine/lightengine.h"
 #include "settings/settingstable.h"
 #include "views/window.h"
@@ -152,6 +153,18 @@ void LightsControl::SwitchOff()
 void LightsControl::NextMode()
 {
     engine->switchMode();
+}
+
+void LightsControl::Identify(int light, int index)
+{
+    if (!engine->identify(engine->lightAt(light), index))
+        DebugLine().lit("Identify:").num(light).num(index).lit("nothing to show: no such light, or the lights are off").debug();
+}
+
+void LightsControl::TestPattern(int light, bool on)
+{
+    if (!engine->showTestPattern(engine->lightAt(light), on))
+        DebugLine().lit("TestPattern:").num(light).boolean(on).lit("nothing to show: no such light, or the lights are off").debug();
 }
 
 void LightsControl::setTrayIcon(int trayIcon)

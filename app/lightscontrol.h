@@ -7,6 +7,10 @@
 //   object     /io/github/lumivex/Lumivex
 //   interface  io.github.lumivex.Lumivex
 //     methods     Toggle, SwitchOn, SwitchOff, NextMode
+//                 Identify(i light, i index): while the lights are on, light
+//                   `light` (its place in Lights, 0 for light 1) shows its LED
+//                   (or zone) `index` of the wire's order alone, white; -1 ends it
+//                 TestPattern(i light, b on): the light's test pattern, or not
 //     properties  State (s, read): "off", "on" or "error"
 //                 Mode (s, read): "lumivex", "backlight" or "mood-lamp"
 //                 Smoothing (i, read-write): the colours' settling time in ms, 0..2000
@@ -99,6 +103,8 @@ public slots:
     Q_SCRIPTABLE void SwitchOn();
     Q_SCRIPTABLE void SwitchOff();
     Q_SCRIPTABLE void NextMode();
+    Q_SCRIPTABLE void Identify(int light, int index);
+    Q_SCRIPTABLE void TestPattern(int light, bool on);
 
     // The tray picture and the mode index as they are now.
     void setTrayIcon(int trayIcon);

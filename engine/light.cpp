@@ -2,6 +2,7 @@
 
 #include "device/deviceframe.h"
 #include "engine/screensource.h"
+#include "engine/setupframes.h"
 #include "engine/whitebalance.h"
 #include "outputs/lightoutput.h"
 #include "outputs/outputfactory.h"
@@ -289,8 +290,9 @@ bool Light::send(const QVector<ColorMath::Rgb> &colours, qint64 nowMs)
 
 void Light::sendDark(const LightSettings &s, int flushMs, qint64 nowMs)
 {
-    // The dark frame replaces whatever was held back, by the gap or by the
-    // output delay, and is never held itself: the strip goes dark at once.
+    // The dark frame replaces whatever was still held back, by the gap or
+    // by the output delay (switching off and quitting send the delayed
+    // frames first), and is never held itself: the strip goes dark at once.
     frameHeld = false;
     delay.clear();
     // A strip that got nothing since the opening (the picture was never to
@@ -309,6 +311,35 @@ void Light::sendDark(const LightSettings &s, int flushMs, qint64 nowMs)
     lastSentMs = nowMs;
     out->flush(flushMs);
     smoother.reset();
+}
+
+QVector<ColorMath::Rgb> Light::setupColours(const LightSettings &s, int brightness) const
+{
+    const int n = frameLength(s);
+    QByteArray bytes;
+    switch (setupKind) {
+    case Setup::None:
+        return {};
+    case Setup::Identify:
+        bytes = SetupFrames::identify(n, setupIndex, brightness,
+                                      s.ledEdges ? 100 : s.zoneBrightness(qBound(0, setupIndex, ZoneCount - 1)));
+        break;
+    case Setup::TestPattern:
+        if (s.ledEdges) {
+            bytes = SetupFrames::edgesTestPattern(edgesOf(s));
+        } else {
+            const QSize size = lightSpan.bounds.size();
+            bytes = SetupFrames::zonesTestPattern(areaRects.mid(0, qMin(n, int(areaRects.size()))), size.width(),
+                                                  size.height());
+        }
+        break;
+    }
+    if (bytes.isEmpty())
+        return {};
+    bytes.truncate(3 * n);
+    if (bytes.size() < 3 * n)
+        bytes.append(QByteArray(3 * n - bytes.size(), '\0'));
+    return coloursOf(bytes);
 }
 
 void Light::restartSmoothing()

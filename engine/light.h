@@ -129,6 +129,27 @@ public:
     // Fades in from black with the next frame.
     void restartSmoothing();
 
+    // Setting the strip up by looking at it: while one is chosen, its frame
+    // (engine/setupframes.h) takes the place of the colours a run made, and
+    // goes through gamma, the white balance and the power limit (never the
+    // colour sliders or the smoothing), so that what is seen is what the
+    // strip's settings make of it.
+    enum class Setup {
+        None,
+        Identify,     // one LED (or zone) white at the brightness slider's value, the rest black
+        TestPattern,  // each edge in its colour, the start white and fading
+    };
+    Setup setup() const { return setupKind; }
+    int identified() const { return setupKind == Setup::Identify ? setupIndex : -1; }
+    void setSetup(Setup kind, int index = -1)
+    {
+        setupKind = kind;
+        setupIndex = kind == Setup::Identify ? index : -1;
+    }
+    // The frame of the setup chosen for these settings, `brightness` the
+    // slider's; empty with none (or an LED the strip does not have).
+    QVector<ColorMath::Rgb> setupColours(const LightSettings &s, int brightness) const;
+
     // Whether a frame lit the strip since its output opened, and no dark one followed.
     bool lit() const { return isLit; }
     void opened()
@@ -204,6 +225,9 @@ private:
     QElapsedTimer frameClock;
     int lastLength = -1;  // colours in the last frame sent
     PowerLimit::RecentCount limited;
+
+    Setup setupKind = Setup::None;
+    int setupIndex = -1;
 
     bool isLit = false;
     Trouble why = Trouble::None;

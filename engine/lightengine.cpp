@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTime>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -61,6 +62,7 @@ LightEngine::LightEngine(Settings &settings, QObject *parent)
 void LightEngine::quitting()
 {
     runTimer->stop();
+    drainDelayed();
     if (state.lightsOn && settings.darkWhenOff)
         sendDark();
     closeOutput();
@@ -155,6 +157,104 @@ int LightEngine::powerLimited(int number) const
 {
     const Light *l = lightOf(number);
     return l ? l->limitedLastMinute(sendClock.elapsed()) : 0;
+}
+
+bool LightEngine::identify(int number, int index)
+{
+    Light *l = lightOf(number);
+    const LightSettings *ls = l ? settingsOf(*l) : nullptr;
+    if (!ls || !state.lightsOn)
+        return false;
+    const bool shown = index >= 0 && index < Light::frameLength(*ls);
+    const int before = l->identified();
+    const Light::Setup kindBefore = l->setup();
+    if (shown)
+        l->setSetup(Light::Setup::Identify, index);
+    else if (kindBefore == Light::Setup::Identify)
+        l->setSetup(Light::Setup::None);
+    if (l->setup() != kindBefore || l->identified() != before)
+        emit setupChanged(number);
+    return true;
+}
+
+bool LightEngine::showTestPattern(int number, bool on)
+{
+    Light *l = lightOf(number);
+    if (!l || !settingsOf(*l) || !state.lightsOn)
+        return false;
+    const Light::Setup kindBefore = l->setup();
+    if (on)
+        l->setSetup(Light::Setup::TestPattern);
+    else if (kindBefore == Light::Setup::TestPattern)
+        l->setSetup(Light::Setup::None);
+    if (l->setup() != kindBefore)
+        emit setupChanged(number);
+    return true;
+}
+
+int LightEngine::areaAt(int number, const QPointF &at) const
+{
+    const Light *l = lightOf(number);
+    const LightSettings *ls = l ? settingsOf(*l) : nullptr;
+    const QSize size = l ? l->span().bounds.size() : QSize();
+    if (!ls || size.isEmpty())
+        return -1;
+    const QPoint p(int(at.x() * size.width()), int(at.y() * size.height()));
+    const int count = qMin(Light::frameLength(*ls), int(l->rects().size()));
+    int best = -1;
+    qint64 bestArea = 0;
+    for (int n = 0; n < count; ++n) {
+        const QRect &r = l->rects()[n];
+        // An empty zone is the whole picture.
+        const QRect area = r.isEmpty() ? QRect(QPoint(0, 0), size) : r;
+        if (!area.contains(p))
+            continue;
+        const qint64 a = qint64(area.width()) * area.height();
+        if (best < 0 || a < bestArea) {
+            best = n;
+            bestArea = a;
+        }
+    }
+    return best;
+}
+
+QRectF LightEngine::areaFraction(int number, int index) const
+{
+    const Light *l = lightOf(number);
+    const QSize size = l ? l->span().bounds.size() : QSize();
+    if (!l || size.isEmpty() || index < 0 || index >= l->rects().size())
+        return QRectF();
+    const QRect r = l->rects()[index].isEmpty() ? QRect(QPoint(0, 0), size) : l->rects()[index];
+    return QRectF(double(r.x()) / size.width(), double(r.y()) / size.height(), double(r.width()) / size.width(),
+                  double(r.height()) / size.height());
+}
+
+int LightEngine::lightAt(int place) const
+{
+    const QVector<const LightSettings *> all = settings.allLights();
+    return place >= 0 && place < all.size() ? all[place]->number : -1;
+}
+
+int LightEngine::identified(int number) const
+{
+    const Light *l = lightOf(number);
+    return l ? l->identified() : -1;
+}
+
+bool LightEngine::testPatternShown(int number) const
+{
+    const Light *l = lightOf(number);
+    return l && l->setup() == Light::Setup::TestPattern;
+}
+
+void LightEngine::endSetup()
+{
+    for (auto &l : lightList) {
+        if (l->setup() == Light::Setup::None)
+            continue;
+        l->setSetup(Light::Setup::None);
+        emit setupChanged(l->number());
+    }
 }
 
 const QVector<QRect> &LightEngine::zoneRects() const
@@ -313,6 +413,9 @@ void LightEngine::applyLights(const Lights &next)
         emit rateChanged(QString());
     }
     state.lightsOn = next.lightsOn;
+    // What was shown to set a strip up ends with the lights.
+    if (!state.lightsOn)
+        endSetup();
     noteStates();
     followLightsInPreview();
 }
@@ -415,10 +518,55 @@ void LightEngine::sendDark()
     }
 }
 
+void LightEngine::drainDelayed()
+{
+    delayTimer->stop();
+    qint64 now = sendClock.elapsed();
+    qint64 deadline = now;
+    for (auto &l : lightList) {
+        if (l->output()->isOpen())
+            deadline = qMax(deadline, l->delay.drainDeadline(now));
+        else
+            l->delay.clear();
+    }
+    while (true) {
+        now = sendClock.elapsed();
+        qint64 next = -1;
+        for (auto &l : lightList) {
+            for (const QByteArray &bytes : l->delay.takeDue(now)) {
+                // Past the output's gap too: the last ones must all arrive.
+                l->frameHeld = false;
+                if (l->output()->isOpen() && l->send(Light::coloursOf(bytes), now))
+                    l->output()->flush(DarkFlushMs);
+            }
+            if (!l->output()->isOpen())
+                l->delay.clear();
+            const qint64 wait = l->delay.waitFrom(now);
+            if (wait >= 0 && (next < 0 || wait < next))
+                next = wait;
+        }
+        if (next < 0)
+            break;
+        if (now >= deadline + DarkFlushMs) {
+            // Never more than the delay and a flush, whatever the clock did.
+            for (auto &l : lightList)
+                l->delay.clear();
+            break;
+        }
+        QThread::msleep(quint64(qMax<qint64>(1, next)));
+    }
+}
+
 void LightEngine::sendFrame(Light &light, const LightSettings &s, const QVector<ColorMath::Rgb> &colours)
 {
-    const QVector<ColorMath::Rgb> finished =
-        light.finish(colours, s.gamma, settings.smoothing, s.tuning, sendClock.elapsed());
+    // A strip being set up shows its setup's frame at once, whatever the
+    // mode made: past the colour sliders and the smoothing, through gamma,
+    // the white balance and the power limit.
+    const QVector<ColorMath::Rgb> setup = light.setupColours(s, settings.brightness);
+    const bool shown = !setup.isEmpty();
+    const QVector<ColorMath::Rgb> finished = light.finish(shown ? setup : colours, s.gamma,
+                                                          shown ? 0 : settings.smoothing, s.tuning,
+                                                          sendClock.elapsed());
     // A picture that reaches the eye later than the computer's: the frame
     // waits its delay, after the frames before it.
     if ((s.tuning.outputDelay > 0 || !light.delay.isEmpty()) && light.output()->isOpen()) {
@@ -436,7 +584,9 @@ void LightEngine::sendDelayed()
     qint64 next = -1;
     for (std::size_t i = 0; i < lightList.size(); ++i) {
         Light &l = *lightList[i];
-        if (!state.lightsOn || paused() || !l.output()->isOpen()) {
+        // Switched off, the frames still waiting go on until the dark
+        // frame follows them (drainDelayed()).
+        if (paused() || !l.output()->isOpen()) {
             l.delay.clear();
             continue;
         }
@@ -535,6 +685,7 @@ void LightEngine::scheduleNext()
     switch (afterRun(state.lightsOn, mode)) {
     case AfterRun::ClosePort:
         runTimer->stop();
+        drainDelayed();
         if (settings.darkWhenOff)
             sendDark();
         closeOutput();

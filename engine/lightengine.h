@@ -28,7 +28,9 @@
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -111,6 +113,27 @@ public:
     // The light the preview shows (1 unless chosen).
     int previewLight() const { return previewNumber; }
     void setPreviewLight(int number);
+    // Setting a strip up while the lights are on: light `number` shows LED
+    // (or zone) `index` of the wire's order alone, white at the brightness
+    // slider's value, or its test pattern, in place of what the mode makes,
+    // until -1 (or off) ends it, another is chosen or the lights go off.
+    // False, changing nothing, for a light that is not there or with the
+    // lights off; an index the strip does not have ends what was shown.
+    bool identify(int number, int index);
+    // The number of the light at `place` in the settings' order (0: light 1); -1 for none.
+    int lightAt(int place) const;
+    bool showTestPattern(int number, bool on);
+    // The LED shown alone (-1: none) and whether the test pattern is.
+    int identified(int number) const;
+    bool testPatternShown(int number) const;
+    // The lights' setups all ended (leaving the tab that chose one).
+    void endSetup();
+    // The LED (or zone) of light `number` under a point of its span given as
+    // fractions of its width and height (0 … 1): the smallest of its active
+    // areas holding it; -1 for none.
+    int areaAt(int number, const QPointF &at) const;
+    // LED (or zone) `index` of light `number` as fractions of its span; empty for none.
+    QRectF areaFraction(int number, int index) const;
     // How many frames of light `number` the power limit dimmed within the last minute.
     int powerLimited(int number) const;
     // Light 1's rectangles: one per zone of the table, or per LED along the
@@ -188,6 +211,8 @@ signals:
     void swatchChanged(const QPixmap &swatch);
     // A light's state or reason changed (see lightStates()).
     void lightsChanged();
+    // What light `number` shows to be set up changed (identified(), testPatternShown()).
+    void setupChanged(int number);
 
 private:
     void runProducer(int mode);
@@ -219,6 +244,10 @@ private:
     bool outputChanged(const Light &light) const;
     // The dark frame to every light, each in its own format.
     void sendDark();
+    // Switching off and quitting: the frames the output delays still hold
+    // go out as they come due, so that the dark frame follows them; at most
+    // the longest delay, each written out within the bounded flush.
+    void drainDelayed();
     // Tells the rate of the frames sent (the run's own time is no part of it).
     void updateRefreshRate();
     void scheduleNext();

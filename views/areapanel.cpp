@@ -8,8 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -113,6 +116,23 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     areaMessageLabel = message;
     areaMessageLabel->setObjectName(QStringLiteral("areaMessageLabel"));
 
+    // Nothing of these is stored: they only show.
+    showLedEdit = new QLineEdit;
+    showLedEdit->setObjectName(QStringLiteral("showLedEdit"));
+    showLedEdit->setValidator(new QIntValidator(1, 9999, showLedEdit));
+    showLedEdit->setToolTip(tr("While the lights are on, the LED (or area) of this number lights white alone"));
+    auto *showLedLabel = new QLabel(tr("Show LED"));
+    showLedLabel->setBuddy(showLedEdit);
+    testPatternButton = new QPushButton(tr("Test pattern"));
+    testPatternButton->setObjectName(QStringLiteral("testPatternButton"));
+    testPatternButton->setCheckable(true);
+    testPatternButton->setToolTip(
+        tr("While the lights are on: top red, right green, bottom blue, left yellow, the first LED white"));
+    auto *setupRow = new QHBoxLayout;
+    setupRow->addWidget(showLedLabel);
+    setupRow->addWidget(showLedEdit);
+    setupRow->addWidget(testPatternButton);
+
     grid->addWidget(zoneLayoutRadioButton, 0, 0, 1, 3);
     grid->addWidget(view, 1, 0, 1, 3);
     grid->addWidget(edgeLayoutRadioButton, 2, 0, 1, 3);
@@ -124,6 +144,7 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
     grid->addWidget(percentLabel, 6, 2);
     grid->addWidget(zoneApplyButton, 7, 0, 1, 3);
     grid->addWidget(areaMessageLabel, 8, 0, 1, 3);
+    grid->addLayout(setupRow, 9, 0, 1, 3);
     connect(edgeLayoutRadioButton, &QRadioButton::toggled, this, [this] { enableForLayout(); });
     enableForLayout();
     message->clearOnChange(page);

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -65,6 +66,10 @@ public:
     QComboBox *ledDirectionComboBox = nullptr;  // positions of Choices::ledDirections()
     QSpinBox *ledDepthSpinBox = nullptr;
     QCheckBox *blackBarsCheckBox = nullptr;
+    // Setting the strip up by looking at it (views/stripsetup.h): the LED
+    // (or zone) shown alone, counted from 1, and the test pattern.
+    QLineEdit *showLedEdit = nullptr;
+    QPushButton *testPatternButton = nullptr;
     // Why "Apply" was refused, or that it applied; empty after any change.
     QLabel *areaMessageLabel = nullptr;
 

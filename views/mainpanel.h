@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
+#include <QString>
 
 #include <functional>
 
@@ -34,6 +38,13 @@ public:
     void showSwatchHint(bool swatch);
     // Calls `clicked` on a left click on the preview.
     void onPreviewClicked(const std::function<void()> &clicked);
+    // Calls `clicked` with the point of a left click on the picture of the
+    // preview, as fractions of its width and height (0 … 1); a click beside
+    // the picture calls nothing.
+    void onPreviewClickedAt(const std::function<void(const QPointF &at)> &clicked);
+    // A frame with `text` at its side drawn on the preview over `area`
+    // (fractions of the picture); an empty area draws none.
+    void setMark(const QRectF &area, const QString &text);
 
     QLabel *previewLabel = nullptr;
     QComboBox *modeComboBox = nullptr;
@@ -46,11 +57,19 @@ private:
         qint64 picture = 0;
         QSize size;
         int grid = -1;
+        QRectF mark;
+        QString markText;
         bool operator==(const PreviewSource &o) const
         {
-            return picture == o.picture && size == o.size && grid == o.grid;
+            return picture == o.picture && size == o.size && grid == o.grid && mark == o.mark
+                && markText == o.markText;
         }
     } previewShown;
+    // The last picture given, drawn again when the mark changes.
+    QPixmap lastPicture;
+    int lastGrid = 0;
+    QRectF markArea;
+    QString markText;
     QGroupBox *previewBox = nullptr;
     QGroupBox *modeBox = nullptr;
 };

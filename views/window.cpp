@@ -9,6 +9,8 @@
 #include "settings/profiles.h"
 #include "settings/settingsstore.h"
 #include "views/advancedpanel.h"
+#include "views/strippanel.h"
+#include "views/stripsetup.h"
 #include "views/areapanel.h"
 #include "views/colorspanel.h"
 #include "views/hardwarepanel.h"
@@ -34,6 +36,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,7 +107,13 @@ Window::Window()
     lastLine->addWidget(applyMessageLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     lastLine->addWidget(versionLabel, 0, 0, Qt::AlignCenter);
     advancedLayout->addLayout(lastLine);
-    advancedPage->setLayout(advancedLayout);
+    // The strip's own tuning beside the rest, at the right of the light's
+    // output: the controls on the left keep their places.
+    strip = new StripPanel(settings, this);
+    auto *advancedColumns = new QHBoxLayout;
+    advancedColumns->addLayout(advancedLayout, 1);
+    advancedColumns->addWidget(strip->groupBox(), 0);
+    advancedPage->setLayout(advancedColumns);
     applyMessage->clearOnChange(advancedPage);
 
     // Area page
@@ -131,6 +140,16 @@ Window::Window()
     setWindowIcon(QIcon(QStringLiteral(":/images/lumivex_icon.ico")));
     resize(400, 300);
 
+    // Which LED is which, and the test pattern, on the light the tabs show.
+    auto *setup = new StripSetup(engine, area, mainPanel, tabWidget, [this] { return shownLight; }, this);
+    onLightChosen([setup](int) { setup->lightChosen(); });
+
+    // How often the power limit dimmed the light shown, about once a second.
+    auto *limitTimer = new QTimer(this);
+    connect(limitTimer, &QTimer::timeout, this,
+            [this] { strip->showLimited(engine->lightsOn(), engine->powerLimited(shownLight)); });
+    limitTimer->start(1000);
+
     // What the engine shows.
     connect(engine, &LightEngine::rateChanged, advanced->rateLabel, &QLabel::setText);
     connect(engine, &LightEngine::previewChanged, this,
@@ -146,6 +165,7 @@ Window::Window()
     settings = store->load();
     mainPanel->modeComboBox->setCurrentIndex(settings.workMode);
     advanced->show(settings);
+    strip->show(settings);
     mqtt->show(settings);
     showModeControls(settings.workMode);
     colors->show(settings);
@@ -321,9 +341,11 @@ void Window::showLight(int number)
     shownLight = number;
     area->setLight(number);
     advanced->setLight(number);
+    strip->setLight(number);
     hardware->setLight(number);
     area->show(settings);
     advanced->show(settings);
+    strip->show(settings);
     hardware->show(*settings.light(number));
     showOutputControls();
     chooser->show(settings, number);

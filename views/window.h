@@ -21,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 
 class AdvancedPanel;
+class StripPanel;
 class AreaPanel;
 class ColorsPanel;
 class HardwarePanel;
@@ -191,6 +192,7 @@ private:
     AreaPanel *area = nullptr;
     HardwarePanel *hardware = nullptr;
     AdvancedPanel *advanced = nullptr;
+    StripPanel *strip = nullptr;
     MqttBox *mqtt = nullptr;
     Tray *tray = nullptr;
     QSize userSize;    // the window's size before fields made it grow

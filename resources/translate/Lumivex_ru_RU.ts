@@ -807,5 +807,77 @@
         <source>Default keeps its name.</source>
         <translation>Default сохраняет своё имя.</translation>
     </message>
+    <message>
+        <source>While the lights are on, the LED (or area) of this number lights white alone</source>
+        <translation>Пока подсветка включена, светодиод (или зона) с этим номером горит белым один</translation>
+    </message>
+    <message>
+        <source>Show LED</source>
+        <translation>Показать светодиод</translation>
+    </message>
+    <message>
+        <source>Test pattern</source>
+        <translation>Тестовый узор</translation>
+    </message>
+    <message>
+        <source>While the lights are on: top red, right green, bottom blue, left yellow, the first LED white</source>
+        <translation>Пока подсветка включена: верх красный, право зелёное, низ синий, лево жёлтое, первый светодиод белый</translation>
+    </message>
+    <message>
+        <source>Strip</source>
+        <translation>Лента</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Без ограничения</translation>
+    </message>
+    <message>
+        <source>The most the strip may draw; every frame above it is dimmed evenly</source>
+        <translation>Наибольший ток ленты; кадр выше него равномерно приглушается</translation>
+    </message>
+    <message>
+        <source>What one LED draws at full white (60 mA: 20 mA for each colour)</source>
+        <translation>Ток одного светодиода при полном белом (60 мА: по 20 мА на цвет)</translation>
+    </message>
+    <message>
+        <source>Each frame goes out this much later, for a TV whose picture comes later</source>
+        <translation>Каждый кадр уходит на столько позже, для телевизора, чья картинка запаздывает</translation>
+    </message>
+    <message>
+        <source>Current limit</source>
+        <translation>Ограничение тока</translation>
+    </message>
+    <message>
+        <source>One LED at white</source>
+        <translation>Один светодиод белым</translation>
+    </message>
+    <message>
+        <source>White balance</source>
+        <translation>Баланс белого</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Output delay</source>
+        <translation>Задержка вывода</translation>
+    </message>
+    <message>
+        <source>Limited in the last minute: -</source>
+        <translation>Ограничено за последнюю минуту: -</translation>
+    </message>
+    <message>
+        <source>Limited in the last minute: %1 frames</source>
+        <translation>Ограничено за последнюю минуту: кадров %1</translation>
+    </message>
 </context>
 </TS>

@@ -384,13 +384,18 @@ private slots:
     }
 
     // The Advanced tab: the output beside the serial line, then the other
-    // settings beside the MQTT box, and "Apply"; the window, with its tallest tab, fits the screen.
+    // settings beside the MQTT box, and "Apply", with the strip's box at the
+    // right of them all; the window, with its tallest tab, fits the screen.
     void advancedTabAndWindowFit()
     {
         Window w;
         WindowProbe p(w);
         QWidget *page = p.tabs()->widget(2);
-        auto *column = qobject_cast<QVBoxLayout *>(page->layout());
+        auto *columns = qobject_cast<QHBoxLayout *>(page->layout());
+        QVERIFY(columns);
+        QCOMPARE(columns->itemAt(1)->widget(), page->findChild<QWidget *>(QStringLiteral("stripGroupBox")));
+        QVERIFY(columns->itemAt(1)->widget());
+        auto *column = qobject_cast<QVBoxLayout *>(columns->itemAt(0)->layout());
         QVERIFY(column);
         auto *link = qobject_cast<QHBoxLayout *>(column->itemAt(0)->layout());
         QVERIFY(link);

@@ -13,6 +13,7 @@
 #include "engine/powerlimit.h"
 #include "engine/whitebalance.h"
 #include "engine/screensource.h"
+#include "engine/setupframes.h"
 #include "outputs/lightoutput.h"
 #include "settings/choices.h"
 #include "settings/settings.h"
@@ -451,6 +452,86 @@ private slots:
         QCOMPARE(engine.output(2)->lastFrame(), frameOf({c, c, c, c, c, c}));
     }
 
+    // A light being set up shows its setup's frame in place of the mode's:
+    // the LED alone white at the brightness slider, or the test pattern past
+    // the sliders but through the white balance; the other light keeps the
+    // mode's frames, and an LED the strip lacks or switching off ends it.
+    void setupReplacesTheModesFrames()
+    {
+        // Outputs that open here: WLED to sockets of the test's own.
+        QUdpSocket sink1, sink2;
+        QVERIFY(sink1.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
+        Settings s = neutral();
+        s.workMode = RunControl::ModeBacklight;
+        s.channels = 6;
+        s.output = Choices::OutputWled;
+        s.outputHost = QStringLiteral("127.0.0.1");
+        s.outputPort = sink1.localPort();
+        LightSettings second = edges(3, 0, 3, 0, 10);
+        second.number = 2;
+        second.output = Choices::OutputWled;
+        second.outputHost = QStringLiteral("127.0.0.1");
+        second.outputPort = sink2.localPort();
+        second.tuning.whiteBalance = {255, 128, 255};
+        s.putLight(second);
+        LightEngine engine(s);
+        engine.openOutput();
+        QSignalSpy told(&engine, &LightEngine::setupChanged);
+        QCOMPARE(engine.lightAt(0), 1);
+        QCOMPARE(engine.lightAt(1), 2);
+        QCOMPARE(engine.lightAt(2), -1);
+        QCOMPARE(engine.lightAt(-1), -1);
+        // Only while the lights are on, only on a light that is there.
+        QVERIFY(!engine.identify(2, 1));
+        EngineProbe::switchOnWithoutPorts(engine);
+        QVERIFY(!engine.identify(3, 1));
+        QCOMPARE(told.count(), 0);
+
+        const auto balanced = [&](QByteArray bytes) {
+            ColorMath::applyWhiteBalance(bytes, second.tuning.whiteBalance);
+            return bytes;
+        };
+        // WLED's two bytes of header, then the colours; each run after the
+        // output's gap between frames.
+        const auto run = [&] {
+            QTest::qWait(30);
+            engine.backLight();
+        };
+        run();
+        const QByteArray mode1 = engine.output(1)->lastFrame();
+        const QByteArray mode2 = engine.output(2)->lastFrame();
+
+        QVERIFY(engine.identify(2, 1));
+        QCOMPARE(engine.identified(2), 1);
+        run();
+        QCOMPARE(engine.output(2)->lastFrame().mid(2), balanced(SetupFrames::identify(6, 1, 255)));
+        QCOMPARE(engine.output(1)->lastFrame(), mode1);
+
+        // The pattern replaces the LED; the brightness slider does not dim it.
+        s.brightness = 10;
+        QVERIFY(engine.showTestPattern(2, true));
+        QCOMPARE(engine.identified(2), -1);
+        run();
+        QCOMPARE(engine.output(2)->lastFrame().mid(2), balanced(SetupFrames::edgesTestPattern(Light::edgesOf(second))));
+        s.brightness = 255;
+
+        // An LED past the end ends it as -1 does (the pattern stays until released).
+        QVERIFY(engine.showTestPattern(2, false));
+        QVERIFY(engine.identify(2, 0));
+        QVERIFY(engine.identify(2, 6));
+        QCOMPARE(engine.identified(2), -1);
+        run();
+        QCOMPARE(engine.output(2)->lastFrame(), mode2);
+
+        // Switching off ends what is shown.
+        QVERIFY(engine.showTestPattern(2, true));
+        engine.off_lumivex();
+        QVERIFY(!engine.testPatternShown(2));
+        QCOMPARE(told.count(), 7);
+        QVERIFY(told.constLast().at(0).toInt() == 2);
+    }
+
     // Each light's own white balance and power limit, after its gamma and
     // smoothing; a light without them sends the colours as they are.
     void tuningPerLight()
@@ -486,8 +567,8 @@ private slots:
     }
 
     // A light's output delay holds its frames back on the engine's one
-    // timer; the other light's frames go at once. Switching off drops what
-    // waits: the dark frame goes at once, and nothing after it.
+    // timer; the other light's frames go at once. Switching off sends what
+    // waits first, in order, then the dark frame, and nothing after it.
     void outputDelayPerLight()
     {
         QUdpSocket sink1, sink2;
@@ -520,6 +601,7 @@ private slots:
         engine.backLight();
         s.red = 250;
         engine.backLight();
+        // Light 1's output holds the second frame back by its gap: this is the first.
         const QByteArray bright = engine.output(1)->lastFrame();
         engine.off_lumivex();
         QTRY_VERIFY_WITH_TIMEOUT(!engine.output(2)->isOpen(), 5000);
@@ -529,6 +611,14 @@ private slots:
             grams << sink2.receiveDatagram().data();
         const QByteArray dark = grams.last();
         QCOMPARE(dark.mid(2), QByteArray(dark.size() - 2, '\0'));
+        // Both frames that waited, in order, before it: red 10, then red 250.
+        int dim = -1;
+        for (int i = 0; i < grams.size(); ++i) {
+            if (grams[i].mid(2) == bright.mid(2))
+                dim = i;
+        }
+        QVERIFY(dim >= 0 && dim < grams.size() - 2);
+        QCOMPARE(quint8(grams[grams.size() - 2].at(2)), quint8(250));
         QTest::qWait(400);
         QVERIFY(!sink2.hasPendingDatagrams());
         QVERIFY(bright != engine.output(1)->lastFrame());

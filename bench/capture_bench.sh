@@ -64,35 +64,9 @@ for b in "$LUMIVEX" "$STRIP" "$BENCH" "$ANIMATE"; do
 done
 CPU_SHARE="$top/bench/cpu_share.sh"
 
-WORK=$(mktemp -d /tmp/lumivex-capture-bench.XXXXXX)
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+BENCH_NAME=capture_bench
+. "$top/bench/bench_lib.sh"
 FRAME=43   # Channels 42: the start byte and 14 triplets
-PIDS=()
-LINKS=()
-
-stop_all() {
-    local i
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do wait "${PIDS[i]}" 2>/dev/null; done
-    PIDS=()
-    for l in "${LINKS[@]}"; do rm -f "$l"; done
-    LINKS=()
-}
-trap 'stop_all; rm -rf "$WORK"' EXIT
-
-die() { echo "capture_bench: $*" >&2; exit 1; }
-
-wait_for() {
-    local seconds=$1; shift
-    local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.1
-    done
-}
 
 # A fresh display of SIZE with a tray host; sets DISPLAY and XVFB_PID.
 display() {

@@ -200,6 +200,8 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
         rereadTimer = nullptr;
         delete settleTimer;
         settleTimer = nullptr;
+        delete confirmTimer;
+        confirmTimer = nullptr;
         return;
     }
 
@@ -210,7 +212,17 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     settleTimer = new QTimer(this);
     settleTimer->setSingleShot(true);
     settleTimer->setInterval(50);
-    connect(settleTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
+    connect(settleTimer, &QTimer::timeout, this, [this] {
+        reread();
+        // A node the kernel takes away after the folder told of it (a
+        // terminal's, once both ends closed) is seen by a second look.
+        if (!confirmTimer->isActive())
+            confirmTimer->start();
+    });
+    confirmTimer = new QTimer(this);
+    confirmTimer->setSingleShot(true);
+    confirmTimer->setInterval(MaxSettleMs);
+    connect(confirmTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
 
     watcher = new QFileSystemWatcher(this);
     watcher->addPaths({DevDir, PtsDir});

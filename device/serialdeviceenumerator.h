@@ -110,6 +110,7 @@ private:
     QFileSystemWatcher *watcher = nullptr;
     QTimer *rereadTimer = nullptr;
     QTimer *settleTimer = nullptr;
+    QTimer *confirmTimer = nullptr;  // the second look after a re-read on notice
     QElapsedTimer firstTouch;  // the first change the pending re-read waits for
     PortDetails selected;
     QStringList lockedPaths;  // device nodes whose locks tell whether the selected port is busy

@@ -13,20 +13,11 @@
 #include <QUuid>
 #include <QtTest>
 
+#include "../debuglines.h"
+
 #include <utility>
 
 namespace {
-
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-
-void keepDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtDebugMsg)
-        debugLines << text;
-    else
-        previousHandler(type, context, text);
-}
 
 // Collects the debug lines written while it lives.
 class DebugLines
@@ -35,7 +26,7 @@ public:
     DebugLines()
     {
         debugLines.clear();
-        previousHandler = qInstallMessageHandler(keepDebugLines);
+        previousHandler = qInstallMessageHandler(collect);
     }
     ~DebugLines() { qInstallMessageHandler(previousHandler); }
     QStringList lines() const { return debugLines; }

@@ -10,18 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../debuglines.h"
+
 namespace {
-
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-
-void keepDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtDebugMsg)
-        debugLines << text;
-    else
-        previousHandler(type, context, text);
-}
 
 class DebugLines
 {
@@ -29,7 +20,7 @@ public:
     DebugLines()
     {
         debugLines.clear();
-        previousHandler = qInstallMessageHandler(keepDebugLines);
+        previousHandler = qInstallMessageHandler(collect);
     }
     ~DebugLines() { qInstallMessageHandler(previousHandler); }
     QStringList matching(const QString &part) const { return debugLines.filter(part); }

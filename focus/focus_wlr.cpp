@@ -2,8 +2,6 @@
 
 #include "focus/protocols/wlr-foreign-toplevel-management-unstable-v1-client.h"
 
-#include <QSocketNotifier>
-
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -61,71 +59,35 @@ void onFinished(void *data, zwlr_foreign_toplevel_manager_v1 *)
 
 const zwlr_foreign_toplevel_manager_v1_listener managerListener = {onToplevel, onFinished};
 
-void onGlobal(void *data, wl_registry *registry, std::uint32_t name, const char *interface, std::uint32_t version)
-{
-    static_cast<WlrFocusWatcher *>(data)->global(registry, name, interface, version);
-}
-
-void onGlobalRemove(void *, wl_registry *, std::uint32_t) {}
-
-const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
-
 } // namespace
 
-std::unique_ptr<WlrFocusWatcher> WlrFocusWatcher::create(const char *displayName, QStringList *interfaces,
-                                                         QObject *parent)
+std::unique_ptr<WlrFocusWatcher> WlrFocusWatcher::create(std::unique_ptr<WaylandLink> link, QObject *parent)
 {
-    if (interfaces)
-        interfaces->clear();
-    wl_display *display = wl_display_connect(displayName);
-    if (!display)
+    auto *manager = static_cast<zwlr_foreign_toplevel_manager_v1 *>(
+        link->bind(&zwlr_foreign_toplevel_manager_v1_interface, ManagerVersion, nullptr));
+    if (!manager)
         return nullptr;
-    std::unique_ptr<WlrFocusWatcher> w(new WlrFocusWatcher(parent));
-    w->display = display;
-    w->registry = wl_display_get_registry(display);
-    wl_registry_add_listener(w->registry, &registryListener, w.get());
-    // The globals, then the toplevels the manager announces at once.
-    if (wl_display_roundtrip(display) < 0 || (w->manager && wl_display_roundtrip(display) < 0)) {
+    std::unique_ptr<WlrFocusWatcher> w(new WlrFocusWatcher(std::move(link), parent));
+    w->manager = manager;
+    zwlr_foreign_toplevel_manager_v1_add_listener(manager, &managerListener, w.get());
+    // The toplevels the manager announces at once.
+    if (!w->link->roundtrip())
         return nullptr;
-    }
-    if (interfaces)
-        *interfaces = w->interfaces;
-    if (!w->manager)
-        return nullptr;
-    w->notifier = new QSocketNotifier(wl_display_get_fd(display), QSocketNotifier::Read, w.get());
-    connect(w->notifier, &QSocketNotifier::activated, w.get(), &WlrFocusWatcher::readEvents);
-    w->update();
+    w->listen();
     return w;
 }
 
-WlrFocusWatcher::WlrFocusWatcher(QObject *parent)
-    : FocusWatcher(parent)
+WlrFocusWatcher::WlrFocusWatcher(std::unique_ptr<WaylandLink> link, QObject *parent)
+    : WaylandFocusWatcher(std::move(link), parent)
 {
 }
 
 WlrFocusWatcher::~WlrFocusWatcher()
 {
-    delete notifier;
     for (Toplevel &t : toplevels)
         zwlr_foreign_toplevel_handle_v1_destroy(t.handle);
     if (manager)
         zwlr_foreign_toplevel_manager_v1_destroy(manager);
-    if (registry)
-        wl_registry_destroy(registry);
-    if (display) {
-        wl_display_flush(display);
-        wl_display_disconnect(display);
-    }
-}
-
-void WlrFocusWatcher::global(wl_registry *r, std::uint32_t name, const char *interface, std::uint32_t version)
-{
-    interfaces << QString::fromUtf8(interface);
-    if (!manager && qstrcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
-        manager = static_cast<zwlr_foreign_toplevel_manager_v1 *>(wl_registry_bind(
-            r, name, &zwlr_foreign_toplevel_manager_v1_interface, std::min(version, ManagerVersion)));
-        zwlr_foreign_toplevel_manager_v1_add_listener(manager, &managerListener, this);
-    }
 }
 
 void WlrFocusWatcher::toplevelAdded(zwlr_foreign_toplevel_handle_v1 *handle)
@@ -153,7 +115,7 @@ void WlrFocusWatcher::managerFinished()
 {
     zwlr_foreign_toplevel_manager_v1_destroy(manager);
     manager = nullptr;
-    setUnsupported(FocusChoice::reasonText(FocusChoice::Reason::CompositorLost));
+    compositorLost();
 }
 
 void WlrFocusWatcher::update()
@@ -168,21 +130,4 @@ void WlrFocusWatcher::update()
         }
     }
     setApplication(names);
-}
-
-void WlrFocusWatcher::readEvents()
-{
-    wokeUp();
-    while (wl_display_prepare_read(display) != 0)
-        wl_display_dispatch_pending(display);
-    wl_display_flush(display);
-    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
-        notifier->setEnabled(false);
-        setUnsupported(FocusChoice::reasonText(FocusChoice::Reason::CompositorLost));
-        return;
-    }
-    wl_display_flush(display);
-    // Once for all that arrived together: one window losing the focus and
-    // another taking it are one change.
-    update();
 }

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 FocusWatcher::FocusWatcher(QObject *parent)
     : QObject(parent)
     , noneDelay(new QTimer(this))
@@ -70,7 +72,10 @@ Wayland wayland(const QStringList &interfaces)
         return Wayland::ForeignToplevel;
     if (interfaces.contains(QLatin1String("org_kde_plasma_window_management")))
         return Wayland::Plasma;
-    return Wayland::None;
+    const bool kde = std::any_of(interfaces.begin(), interfaces.end(), [](const QString &i) {
+        return i.startsWith(QLatin1String("org_kde_")) || i.startsWith(QLatin1String("kde_"));
+    });
+    return kde ? Wayland::PlasmaWithheld : Wayland::None;
 }
 
 QString reasonText(Reason reason)
@@ -80,9 +85,12 @@ QString reasonText(Reason reason)
     case Reason::NoSession:
         return QCoreApplication::translate("Window", "No desktop session tells which application is in front, "
                                                      "so the profile rules do nothing.");
-    case Reason::PlasmaNotRead:
-        return QCoreApplication::translate("Window", "Lumivex does not read KDE Plasma's window list on Wayland yet, "
-                                                     "so the profile rules do nothing here.");
+    case Reason::PlasmaWithheld:
+        return QCoreApplication::translate("Window", "KDE Plasma tells which application is in front only to the "
+                                                     "programs its desktop entries allow, and Lumivex is not one of "
+                                                     "them here: install Lumivex's package, whose entries ask for "
+                                                     "it, and start Lumivex again. Until then the profile rules do "
+                                                     "nothing here.");
     case Reason::CompositorTellsNothing:
         return QCoreApplication::translate("Window", "This desktop does not tell other programs which application "
                                                      "is in front, so the profile rules do nothing here.");

@@ -92,11 +92,13 @@ enum class Session { X11, Wayland, None };
 // is XWayland, which knows only its own clients' windows.
 Session session(bool waylandDisplay, bool x11Display);
 
-enum class Wayland { ForeignToplevel, Plasma, None };
+// PlasmaWithheld: KWin, which lists its window management only to the
+// programs its desktop entries allow (focus_plasma.h), and not to this one.
+enum class Wayland { ForeignToplevel, Plasma, PlasmaWithheld, None };
 // From the interfaces the compositor's registry lists.
 Wayland wayland(const QStringList &interfaces);
 
-enum class Reason { NoSession, PlasmaNotRead, CompositorTellsNothing, NotOnThisSystem, CompositorLost };
+enum class Reason { NoSession, PlasmaWithheld, CompositorTellsNothing, NotOnThisSystem, CompositorLost };
 QString reasonText(Reason reason);
 
 } // namespace FocusChoice

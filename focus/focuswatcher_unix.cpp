@@ -1,6 +1,6 @@
 // The watcher of a Linux or BSD desktop: the Wayland compositor's when
 // there is one, else the X server's.
-#include "focus/focus_wlr.h"
+#include "focus/focus_wayland.h"
 #include "focus/focus_x11.h"
 #include "focus/focuswatcher.h"
 
@@ -15,11 +15,11 @@ std::unique_ptr<FocusWatcher> FocusWatcher::create(QObject *parent)
     Reason reason = Reason::NoSession;
     if (session == Session::Wayland) {
         QStringList interfaces;
-        watcher = WlrFocusWatcher::create(nullptr, &interfaces, parent);
+        watcher = WaylandFocusWatcher::create(nullptr, &interfaces, parent);
         if (!watcher) {
             reason = interfaces.isEmpty() ? Reason::NoSession
-                     : wayland(interfaces) == Wayland::Plasma ? Reason::PlasmaNotRead
-                                                               : Reason::CompositorTellsNothing;
+                     : wayland(interfaces) == Wayland::PlasmaWithheld ? Reason::PlasmaWithheld
+                                                                       : Reason::CompositorTellsNothing;
         }
     } else if (session == Session::X11) {
         watcher = X11FocusWatcher::create(nullptr, parent);

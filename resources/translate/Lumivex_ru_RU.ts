@@ -708,8 +708,8 @@
         <translation>Ни один сеанс рабочего стола не сообщает, какое приложение на переднем плане, поэтому правила профилей не действуют.</translation>
     </message>
     <message>
-        <source>Lumivex does not read KDE Plasma&apos;s window list on Wayland yet, so the profile rules do nothing here.</source>
-        <translation>Lumivex пока не читает список окон KDE Plasma в Wayland, поэтому правила профилей здесь не действуют.</translation>
+        <source>KDE Plasma tells which application is in front only to the programs its desktop entries allow, and Lumivex is not one of them here: install Lumivex&apos;s package, whose entries ask for it, and start Lumivex again. Until then the profile rules do nothing here.</source>
+        <translation>KDE Plasma сообщает, какое приложение на переднем плане, только программам, которым это разрешают их ярлыки, а Lumivex здесь не из их числа: установите пакет Lumivex, ярлыки которого просят об этом, и запустите Lumivex снова. До тех пор правила профилей здесь не действуют.</translation>
     </message>
     <message>
         <source>This desktop does not tell other programs which application is in front, so the profile rules do nothing here.</source>

@@ -18,6 +18,14 @@ entry="$prefix/share/applications/io.github.lumivex.Lumivex.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
 grep -qx 'Categories=Utility;' "$entry" || fail "the entry is not in Utility"
 grep -qx 'Icon=lumivex' "$entry" || fail "the entry names no icon"
+# KWin's window list for the profile rules: a hidden entry naming the
+# installed program by its full path.
+windowlist="$prefix/share/applications/io.github.lumivex.Lumivex.WindowList.desktop"
+desktop-file-validate "$windowlist" || fail "desktop-file-validate refuses the window list entry"
+grep -qx "Exec=$prefix/bin/lumivex" "$windowlist" || fail "the window list entry names $(grep '^Exec=' "$windowlist")"
+grep -qx 'NoDisplay=true' "$windowlist" || fail "the window list entry is shown in the menu"
+grep -qx 'X-KDE-Wayland-Interfaces=org_kde_plasma_window_management' "$windowlist" \
+    || fail "the window list entry does not ask for KWin's window list"
 for size in 16 22 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/lumivex.png"
     [ -f "$icon" ] || fail "no ${size}x${size} icon"

@@ -44,6 +44,8 @@ for f in usr/bin/lumivex usr/bin/lumivex-start usr/share/applications/io.github.
     usr/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml usr/share/icons/hicolor/48x48/apps/lumivex.png; do
     [ -e "$root/$f" ] || fail "the package lacks $f"
 done
+grep -qx 'Exec=/usr/bin/lumivex' "$root/usr/share/applications/io.github.lumivex.Lumivex.WindowList.desktop" \
+    || fail "the package's window list entry does not name /usr/bin/lumivex"
 
 copyright="$root/usr/share/doc/lumivex/copyright"
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \

@@ -121,10 +121,14 @@ private slots:
         const QStringList sway{"wl_compositor", "zwlr_screencopy_manager_v1", "zwlr_foreign_toplevel_manager_v1"};
         const QStringList plasma{"wl_compositor", "org_kde_plasma_window_management", "org_kde_plasma_shell"};
         const QStringList gnome{"wl_compositor", "gtk_shell1", "xdg_wm_base"};
+        // KWin without the window list for this program: its other protocols only
+        const QStringList kwin{"wl_compositor", "org_kde_plasma_shell", "kde_output_device_v2"};
         QTest::newRow("X11") << false << true << QStringList() << int(S::X11) << int(W::None);
         QTest::newRow("sway with XWayland") << true << true << sway << int(S::Wayland) << int(W::ForeignToplevel);
         QTest::newRow("sway") << true << false << sway << int(S::Wayland) << int(W::ForeignToplevel);
         QTest::newRow("KDE Plasma") << true << true << plasma << int(S::Wayland) << int(W::Plasma);
+        QTest::newRow("KDE Plasma, window list withheld") << true << false << kwin << int(S::Wayland)
+                                                          << int(W::PlasmaWithheld);
         QTest::newRow("both protocols") << true << false << sway + plasma << int(S::Wayland) << int(W::ForeignToplevel);
         QTest::newRow("GNOME") << true << true << gnome << int(S::Wayland) << int(W::None);
         QTest::newRow("no display") << false << false << QStringList() << int(S::None) << int(W::None);
@@ -143,7 +147,7 @@ private slots:
     // Where nothing is told the watcher says why, once, and never reports.
     void unsupportedSaysWhy()
     {
-        for (auto r : {FocusChoice::Reason::NoSession, FocusChoice::Reason::PlasmaNotRead,
+        for (auto r : {FocusChoice::Reason::NoSession, FocusChoice::Reason::PlasmaWithheld,
                        FocusChoice::Reason::CompositorTellsNothing, FocusChoice::Reason::NotOnThisSystem,
                        FocusChoice::Reason::CompositorLost})
             QVERIFY(!FocusChoice::reasonText(r).isEmpty());

@@ -7,6 +7,7 @@
 . "$(dirname "$0")/../wayland/kwin_session.sh"
 : "${LUMIVEX_TST_FOCUS_WAYLAND:?LUMIVEX_TST_FOCUS_WAYLAND must name the tst_focus_wayland binary}"
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
+: "${LUMIVEX_KWIN_FOCUS:?LUMIVEX_KWIN_FOCUS must name kwin_focus.sh}"
 : "${LUMIVEX_WINDOWLIST_ENTRY:?LUMIVEX_WINDOWLIST_ENTRY must name the template of the window list entry}"
 
 mkdir -p "$WORK/bin"
@@ -18,7 +19,7 @@ kwin_allow "$allowed" "$LUMIVEX_WINDOWLIST_ENTRY"
 kwin_session_start
 
 kwin_env LUMIVEX_FOCUS_BY=kwin LUMIVEX_EXPECT_WATCHER=plasma-window-management \
-    LUMIVEX_APPWINDOW="$LUMIVEX_APPWINDOW" "$allowed" >"$WORK/allowed.log" 2>&1
+    LUMIVEX_APPWINDOW="$LUMIVEX_APPWINDOW" LUMIVEX_KWIN_FOCUS="$LUMIVEX_KWIN_FOCUS" "$allowed" >"$WORK/allowed.log" 2>&1
 rc=$?
 cat "$WORK/allowed.log"
 [ "$rc" = 0 ] || fail "tst_focus_wayland failed in KWin"

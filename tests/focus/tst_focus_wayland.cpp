@@ -3,7 +3,7 @@
 //   focus_sway.sh   sway (as an ordinary user): windows focused by swaymsg;
 //   focus_kwin.sh   KWin, with a desktop entry that lets this binary have
 //                   the window list: windows focused by a KWin script
-//                   loaded over the session bus;
+//                   (LUMIVEX_KWIN_FOCUS, tests/wayland/kwin_focus.sh);
 //   focus_gnome.sh  GNOME (mutter), which tells no client which window is
 //                   in front; KWin again, this binary in no desktop entry.
 // LUMIVEX_FOCUS_BY (swaymsg, kwin) says how windows get the focus, and
@@ -13,12 +13,8 @@
 #include "focus/focus_wayland.h"
 #include "focus/focuswatcher.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QtTest>
 
 #include <memory>
@@ -31,7 +27,6 @@ class TestFocusWayland : public QObject
     QString expectedReason;
     QString focusBy;
     std::vector<std::unique_ptr<QProcess>> windows;
-    int scripts = 0;
 
     // A window of the application `appId`, shown (the compositor gives it the focus).
     bool openWindow(const QString &appId)
@@ -52,35 +47,13 @@ class TestFocusWayland : public QObject
     // Gives the window of `appId` the focus, as a user would.
     bool focus(const QString &appId)
     {
-        if (focusBy == QLatin1String("swaymsg")) {
-            QProcess p;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (focusBy == QLatin1String("swaymsg"))
             p.start(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"%1\"] focus").arg(appId)});
-            return p.waitForFinished(10000) && p.exitCode() == 0;
-        }
-        // KWin runs scripts handed to it over the bus; this one activates
-        // the window whose desktop file name is the app_id.
-        QTemporaryFile script(QDir::tempPath() + QStringLiteral("/lumivex-focus-XXXXXX.js"));
-        if (!script.open())
-            return false;
-        script.write(QStringLiteral("var list = workspace.clientList();\n"
-                                    "for (var i = 0; i < list.length; ++i)\n"
-                                    "    if (list[i].desktopFileName == \"%1\")\n"
-                                    "        workspace.activeClient = list[i];\n")
-                         .arg(appId)
-                         .toUtf8());
-        script.flush();
-        const QString plugin = QStringLiteral("lumivexfocus%1").arg(++scripts);
-        auto call = [](const QString &method, const QVariantList &args) {
-            QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
-                                                            QStringLiteral("org.kde.kwin.Scripting"), method);
-            m.setArguments(args);
-            return QDBusConnection::sessionBus().call(m, QDBus::Block, 10000);
-        };
-        if (call(QStringLiteral("loadScript"), {script.fileName(), plugin}).type() != QDBusMessage::ReplyMessage)
-            return false;
-        const bool ran = call(QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;
-        call(QStringLiteral("unloadScript"), {plugin});
-        return ran;
+        else
+            p.start(qEnvironmentVariable("LUMIVEX_KWIN_FOCUS"), {appId});
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
 private slots:

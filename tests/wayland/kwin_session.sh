@@ -8,6 +8,8 @@
 #   kwin_session_start           a private session bus (nothing started on
 #                                demand) and kwin_wayland on a virtual output
 #                                of 1280x720, rendering in software
+#   kwin_tray                    a tray on the session's bus (sni_watcher.py)
+#   kwin_vars                    the clients' environment, as VAR=VALUE words
 #   kwin_env CMD...              runs CMD as a client of the session
 #   kwin_bg CMD...               the same in the background (PID in KWIN_BG_PID)
 #
@@ -20,6 +22,7 @@
 # (E2E_PIDS, in reverse order) when the test ends.
 
 KWIN_DATA="$WORK/kwin-data"
+KWIN_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 kwin_allow() {
     local program template=$2
@@ -51,13 +54,26 @@ kwin_session_start() {
         org.freedesktop.DBus.Introspectable.Introspect || { cat "$WORK/kwin.log" >&2; fail "KWin is not on its bus"; }
 }
 
+# The environment of the session's clients, as VAR=VALUE words (for env, or
+# e2e_start); none of the paths has blanks.
+kwin_vars() {
+    echo HOME="$WORK/kwin-home" XDG_RUNTIME_DIR="$KWIN_RUNTIME" DBUS_SESSION_BUS_ADDRESS="$KWIN_BUS" \
+        WAYLAND_DISPLAY=wayland-lvx XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE QT_QPA_PLATFORM=wayland
+}
+
 kwin_env() {
-    env -u DISPLAY HOME="$WORK/kwin-home" XDG_RUNTIME_DIR="$KWIN_RUNTIME" DBUS_SESSION_BUS_ADDRESS="$KWIN_BUS" \
-        WAYLAND_DISPLAY=wayland-lvx XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE QT_QPA_PLATFORM=wayland "$@"
+    # shellcheck disable=SC2046
+    env -u DISPLAY $(kwin_vars) "$@"
 }
 
 kwin_bg() {
     kwin_env "$@" &
     KWIN_BG_PID=$!
     E2E_PIDS+=($!)
+}
+
+# The compositor alone has no tray (Plasma's is the shell's): the tests' own.
+kwin_tray() {
+    kwin_bg /usr/bin/python3 "$KWIN_DIR/sni_watcher.py" >"$WORK/tray.log" 2>&1
+    e2e_wait 20 grep -q ready "$WORK/tray.log" || fail "the tray did not start: $(cat "$WORK/tray.log")"
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QThread>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -135,8 +136,21 @@ public:
 
     // The far end goes: both of the test's descriptors close, as when the
     // strip's process ends or a USB adapter is pulled.
+    //
+    // A link that stays must keep pointing nowhere: the kernel hands the
+    // freed terminal number to the next terminal opened, perhaps another
+    // test's strip, and a program still waiting for this port would then
+    // write there. So the link is first turned, in one step, to a terminal
+    // number beyond any the kernel gives out (at most 2^20 of them).
     void pull()
     {
+        if (!linkPath.isEmpty()) {
+            const QString turned = linkPath + QStringLiteral(".pulled");
+            QFile::remove(turned);
+            if (QFile::link(QStringLiteral("/dev/pts/99999999"), turned)
+                && ::rename(QFile::encodeName(turned).constData(), QFile::encodeName(linkPath).constData()) != 0)
+                QFile::remove(turned);
+        }
         if (master >= 0)
             ::close(master);
         if (slave >= 0)

@@ -102,7 +102,12 @@ private slots:
         // The terminal behind a link closes and leaves the link pointing nowhere.
         ptyB.pull();
         QVERIFY(QFileInfo(ptyB.linkPath).isSymLink());
+        // The kernel hands the freed number to the next terminal (here most
+        // likely this one): the link does not lead there.
+        TestPty next;
+        QVERIFY(next.isValid());
         QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 10000);
+        QVERIFY(!SerialDeviceEnumerator::devicesAvailable().contains(b));
     }
 
     // Other programs' links come and go in /dev all the time on a busy

@@ -100,9 +100,12 @@ private slots:
         QVERIFY(lastList(spy).contains(b));
 
         // The terminal behind a link closes and leaves the link pointing nowhere.
+        // (Unless the system hands its number to another program's terminal at
+        // once, as tests running side by side do: the link then leads to a live
+        // terminal again, and it is one until that one closes.)
         ptyB.pull();
         QVERIFY(QFileInfo(ptyB.linkPath).isSymLink());
-        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lastList(spy).contains(b) || QFileInfo::exists(ptyB.path), 10000);
     }
 
     // Other programs' links come and go in /dev all the time on a busy

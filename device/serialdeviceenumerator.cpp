@@ -225,7 +225,7 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
     connect(confirmTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
 
     watcher = new QFileSystemWatcher(this);
-    watcher->addPaths({DevDir, PtsDir});
+    const QStringList unwatched = watcher->addPaths({DevDir, PtsDir});
     connect(watcher, &QFileSystemWatcher::directoryChanged, settleTimer, [this] {
         if (!settleTimer->isActive())
             firstTouch.start();
@@ -234,9 +234,16 @@ void SerialDeviceEnumerator::setEnabled(bool enable)
         settleTimer->start();
     });
 
-    rereadTimer = new QTimer(this);
-    connect(rereadTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
-    rereadTimer->start(WatchedRereadIntervalMs);
+    // Both folders tell of every node and link made or taken away (/dev/pts
+    // too: a terminal's node comes and goes with a notice), so a watched
+    // list is read on notice only and a program that waits in the tray is
+    // not woken. Where a folder cannot be watched (the system's watches used
+    // up), the list is read on a timer as where no notice is given.
+    if (!unwatched.isEmpty()) {
+        rereadTimer = new QTimer(this);
+        connect(rereadTimer, &QTimer::timeout, this, &SerialDeviceEnumerator::reread);
+        rereadTimer->start(RereadIntervalMs);
+    }
 
     lastSeen = currentNames();
     if (!lastSeen.isEmpty())

@@ -32,12 +32,10 @@ class SerialDeviceEnumerator : public QObject
 
 public:
     // How often the list is read again where the system gives no notice of
-    // ports coming and going (Windows).
-    static constexpr int RereadIntervalMs = 1000;
+    // ports coming and going (Windows, or folders that cannot be watched).
     // Where it does (Linux: /dev and /dev/pts are watched), the list is read
-    // again on notice, and this often besides, in case a notice was missed.
-    // Reading it costs a program that runs all day more than its frames do.
-    static constexpr int WatchedRereadIntervalMs = 10000;
+    // again on notice only.
+    static constexpr int RereadIntervalMs = 1000;
     // The longest a re-read waits for the folders to fall quiet.
     static constexpr int MaxSettleMs = 1000;
     static constexpr int SerialPortsMaxAgeMs = 10000;

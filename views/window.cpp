@@ -144,11 +144,12 @@ Window::Window()
     auto *setup = new StripSetup(engine, area, mainPanel, tabWidget, [this] { return shownLight; }, this);
     onLightChosen([setup](int) { setup->lightChosen(); });
 
-    // How often the power limit dimmed the light shown, about once a second.
-    auto *limitTimer = new QTimer(this);
-    connect(limitTimer, &QTimer::timeout, this,
-            [this] { strip->showLimited(engine->lightsOn(), engine->powerLimited(shownLight)); });
-    limitTimer->start(1000);
+    // How often the power limit dimmed the light shown, about once a second
+    // while the window is shown (setVisible()): hidden, nobody reads it, and
+    // a program that waits in the tray wakes for nothing.
+    limitTimer = new QTimer(this);
+    limitTimer->setInterval(1000);
+    connect(limitTimer, &QTimer::timeout, this, &Window::showLimited);
 
     // What the engine shows.
     connect(engine, &LightEngine::rateChanged, advanced->rateLabel, &QLabel::setText);
@@ -236,6 +237,19 @@ void Window::setVisible(bool visible)
     // The engine keeps and paints the whole picture only while someone looks.
     if (engine)
         engine->setViewShown(!isHidden());
+    if (!limitTimer)
+        return;
+    if (isHidden()) {
+        limitTimer->stop();
+    } else if (!limitTimer->isActive()) {
+        showLimited();
+        limitTimer->start();
+    }
+}
+
+void Window::showLimited()
+{
+    strip->showLimited(engine->lightsOn(), engine->powerLimited(shownLight));
 }
 
 void Window::closeEvent(QCloseEvent *event)

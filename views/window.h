@@ -19,6 +19,7 @@ class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 class AdvancedPanel;
 class StripPanel;
@@ -150,6 +151,9 @@ private:
     void addLight();
     void removeLight(int number);
     void renameLight(int number, const QString &name);
+    // The power limit's count of the last minute for the light shown.
+    void showLimited();
+    QTimer *limitTimer = nullptr;
 
     void tell() const
     {

@@ -5,6 +5,7 @@
 # profile is on the strip within half a second; a window no rule names
 # brings back the profile chosen by hand last (also one chosen while a
 # rule's was in effect); a change of the rules counts for the window in front.
+# With the lights off, the program does no work between focus changes.
 . "$(dirname "$0")/../e2e/lib.sh"
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
 : "${LUMIVEX_XACTIVE:?LUMIVEX_XACTIVE must name the lumivex-xactive binary}"
@@ -80,5 +81,44 @@ grep -q 'Profile "Film" for "lvxfilm"' "$WORK/lumivex.log" || fail "no debug lin
 # the file keeps the rules as written
 grep -qxF 'ProfileRules="lvxfilm=Film,steam_app_*=Game"' "$WORK/settings.ini" \
     || fail "the rules changed in the file: $(grep ProfileRules "$WORK/settings.ini")"
+
+# Between focus changes the program does nothing: it waits on the X server's
+# notice of the next one. With the lights switched off and the window hidden
+# (shown, it refreshes its counts and its preview once a second), nothing else
+# of its own runs either, so its threads are not woken at all while nothing
+# changes (idle_wakeups.py counts their context switches, leaving out the time
+# around other programs' ports coming and going, which the program rightly
+# looks at). The toolkit's picture cache trims itself once, about half a
+# minute after the tray icon's first pictures: the count begins once the
+# program has run 40 s.
+bus "$NAME.SwitchOff" >/dev/null || fail "SwitchOff was refused"
+e2e_lights_out "$port" || fail "the lights did not go off"
+dark=$(stat -c %s "$raw")
+running_ms() { # since the program started
+    echo $(($(awk '{ print int($1 * 1000) }' /proc/uptime) - $(awk '{ print $22 }' "/proc/$LUMIVEX_PID/stat") * 1000 / $(getconf CLK_TCK)))
+}
+while (($(running_ms) < 40000)); do sleep 0.5; done
+# No wake-up in 10 s with nothing changing, nor in 3 s after a switch. Should
+# the ports of other programs never keep still that long within 90 s, the
+# count is skipped, saying why.
+quiet() { # SECONDS WHEN
+    local n when=$2
+    n=$(python3 "$(dirname "$0")/idle_wakeups.py" "$LUMIVEX_PID" "$1" --within 90 --log "$WORK/idle.log") || {
+        [ "$n" = unsure ] || fail "the wake-ups could not be counted"
+        echo "SKIP: /dev kept changing, so the program's idleness $when could not be judged"
+        exit 77
+    }
+    [ "$n" = "0 0" ] || fail "$when the program woke up with nothing changing: $n (context switches, clock ticks)
+$(grep -v ' +0 switches +0 ticks$' "$WORK/idle.log" | tail -n 20)"
+}
+quiet 10 "with the lights off,"
+to_film() { grep -c 'Profile "Film" for "lvxfilm"' "$WORK/lumivex.log"; }
+before=$(to_film)
+switched() { (($(to_film) > before)); }
+"$LUMIVEX_XACTIVE" "$film" || fail "the root's _NET_ACTIVE_WINDOW could not be set"
+e2e_wait 5 switched || fail "the film's window in front with the lights off: no switch to Film"
+prop_is Profile Film || fail "the bus says $(prop Profile) with the film in front and the lights off"
+quiet 3 "after the switch to Film,"
+[ "$(stat -c %s "$raw")" = "$dark" ] || fail "the switch to Film sent frames with the lights off"
 kill -0 "$LUMIVEX_PID" || fail "the program ended"
 echo PASS

@@ -6,6 +6,9 @@
 # brings back the profile chosen by hand last (also one chosen while a
 # rule's was in effect); a change of the rules counts for the window in front.
 # With the lights off, the program does no work between focus changes.
+# Other tests' ports coming and going would wake the program (it reads its
+# list again at each change), so the test has a /dev of its own.
+. "$(dirname "$0")/../e2e/own_dev.sh"
 . "$(dirname "$0")/../e2e/lib.sh"
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
 : "${LUMIVEX_XACTIVE:?LUMIVEX_XACTIVE must name the lumivex-xactive binary}"
@@ -86,9 +89,8 @@ grep -qxF 'ProfileRules="lvxfilm=Film,steam_app_*=Game"' "$WORK/settings.ini" \
 # notice of the next one. With the lights switched off and the window hidden
 # (shown, it refreshes its counts and its preview once a second), nothing else
 # of its own runs either, so its threads are not woken at all while nothing
-# changes (idle_wakeups.py counts their context switches, leaving out the time
-# around other programs' ports coming and going, which the program rightly
-# looks at). The toolkit's picture cache trims itself once, about half a
+# changes (idle_wakeups.py counts their context switches; in this /dev of the
+# test's own no other program's port comes or goes). The toolkit's picture cache trims itself once, about half a
 # minute after the tray icon's first pictures: the count begins once the
 # program has run 40 s.
 bus "$NAME.SwitchOff" >/dev/null || fail "SwitchOff was refused"
@@ -98,16 +100,11 @@ running_ms() { # since the program started
     echo $(($(awk '{ print int($1 * 1000) }' /proc/uptime) - $(awk '{ print $22 }' "/proc/$LUMIVEX_PID/stat") * 1000 / $(getconf CLK_TCK)))
 }
 while (($(running_ms) < 40000)); do sleep 0.5; done
-# No wake-up in 10 s with nothing changing, nor in 3 s after a switch. Should
-# the ports of other programs never keep still that long within 90 s, the
-# count is skipped, saying why.
+# No wake-up in 10 s with nothing changing, nor in 3 s after a switch.
 quiet() { # SECONDS WHEN
     local n when=$2
-    n=$(python3 "$(dirname "$0")/idle_wakeups.py" "$LUMIVEX_PID" "$1" --within 90 --log "$WORK/idle.log") || {
-        [ "$n" = unsure ] || fail "the wake-ups could not be counted"
-        echo "SKIP: /dev kept changing, so the program's idleness $when could not be judged"
-        exit 77
-    }
+    n=$(python3 "$(dirname "$0")/idle_wakeups.py" "$LUMIVEX_PID" "$1" --within 30 --log "$WORK/idle.log") \
+        || fail "$when the wake-ups could not be counted ($n): /dev kept changing"
     [ "$n" = "0 0" ] || fail "$when the program woke up with nothing changing: $n (context switches, clock ticks)
 $(grep -v ' +0 switches +0 ticks$' "$WORK/idle.log" | tail -n 20)"
 }

@@ -6,13 +6,8 @@
 # while the lights run and the program answers on the bus.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/mqtt_lib.sh"
+. "$(dirname "$0")/bus_and_strip.sh"
 
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-bus() { dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" "$@"; }
-prop() { bus org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'; }
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
-set_prop() { bus org.freedesktop.DBus.Properties.Set string:"$NAME" string:"$1" "variant:$2" >/dev/null; }
 stored() { grep -qx "$1" "$WORK/settings.ini"; }
 
 e2e_xvfb 1024x768
@@ -22,9 +17,8 @@ mqtt_broker broker
 port=$(e2e_port_name)
 e2e_strip "$port" 3
 raw=$WORK/$port.raw
+STRIP_RAW=$raw
 size() { stat -c %s "$raw" 2>/dev/null || echo 0; }
-last_frame() { od -An -v -tu1 -w4 "$raw" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
 grows() { local from; from=$(size); e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge $((from + 40)) ]"; }
 
 B=home/den/lumivex

@@ -5,12 +5,8 @@
 # ignored, one debug line each, keeps the rest and runs with it; a switch
 # stores the profile and loses nothing of what it ignored.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/bus_and_strip.sh"
 
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-bus() { dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" "$@"; }
-prop() { bus org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'; }
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
 
 e2e_xvfb 1024x768
 e2e_tray
@@ -18,8 +14,7 @@ e2e_session_bus
 port=$(e2e_port_name)
 e2e_strip "$port" 3
 raw=$WORK/$port.raw
-last_frame() { od -An -v -tu1 -w4 "$raw" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
+STRIP_RAW=$raw
 
 e2e_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 \
     Red=255 Green=0 Blue=0 Smoothing=0 Profile=Nope \

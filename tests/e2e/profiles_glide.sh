@@ -4,13 +4,9 @@
 # the new profile's smoothing the colours glide from the old profile's
 # Backlight colour into the new one's instead of jumping.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/bus_and_strip.sh"
 HERE=$(dirname "$0")
 
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-bus() { dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" "$@"; }
-prop() { bus org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'; }
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
 
 e2e_xvfb 1024x768
 e2e_tray
@@ -18,12 +14,11 @@ e2e_session_bus
 port=$(e2e_port_name)
 e2e_strip "$port" 3
 RAW=$WORK/$port.raw
+STRIP_RAW=$RAW
 TIMES=$WORK/$port.times
 python3 "$HERE/frame_times.py" record "$RAW" "$TIMES" &
 E2E_PIDS+=($!)
 RECORDER=$!
-last_frame() { od -An -v -tu1 -w4 "$RAW" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
 
 e2e_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 Delay=40 \
     Red=255 Green=0 Blue=0 Smoothing=0 \

@@ -6,13 +6,8 @@
 # on the bus and published; a name no profile has changes nothing.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/mqtt_lib.sh"
+. "$(dirname "$0")/bus_and_strip.sh"
 
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-bus() { dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" "$@"; }
-prop() { bus org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'; }
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
-set_prop() { bus org.freedesktop.DBus.Properties.Set string:"$NAME" string:"$1" "variant:$2"; }
 stored() { grep -qx "$1" "$WORK/settings.ini"; }
 
 e2e_xvfb 1024x768
@@ -22,9 +17,7 @@ mqtt_broker broker
 port=$(e2e_port_name)
 e2e_strip "$port" 3
 raw=$WORK/$port.raw
-last_frame() { od -An -v -tu1 -w4 "$raw" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
-RED="255 255 0 0" GREEN="255 0 255 0" BLUE="255 0 0 255"
+STRIP_RAW=$raw
 
 B=home/den/lumivex
 e2e_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 Delay=40 \

@@ -7,22 +7,15 @@
 # back the profile chosen by hand.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/../wayland/kwin_session.sh"
+. "$(dirname "$0")/../e2e/bus_and_strip.sh"
+BUS_VIA=kwin_env
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
 : "${LUMIVEX_KWIN_FOCUS:?LUMIVEX_KWIN_FOCUS must name kwin_focus.sh}"
 : "${LUMIVEX_WINDOWLIST_ENTRY:?LUMIVEX_WINDOWLIST_ENTRY must name the template of the window list entry}"
 
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-prop() {
-    kwin_env dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" \
-        org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'
-}
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
 port=$(e2e_port_name)
 raw=$WORK/$port.raw
-last_frame() { od -An -v -tu1 -w4 "$raw" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
-RED="255 255 0 0" GREEN="255 0 255 0" BLUE="255 0 0 255"
+STRIP_RAW=$raw
 
 e2e_strip "$port" 3
 kwin_allow "$LUMIVEX_BIN" "$LUMIVEX_WINDOWLIST_ENTRY"

@@ -10,14 +10,10 @@
 # list again at each change), so the test has a /dev of its own.
 . "$(dirname "$0")/../e2e/own_dev.sh"
 . "$(dirname "$0")/../e2e/lib.sh"
+. "$(dirname "$0")/../e2e/bus_and_strip.sh"
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
 : "${LUMIVEX_XACTIVE:?LUMIVEX_XACTIVE must name the lumivex-xactive binary}"
 
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-bus() { dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" "$@"; }
-prop() { bus org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'; }
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
 
 e2e_xvfb 1024x768
 e2e_tray
@@ -25,9 +21,7 @@ e2e_session_bus
 port=$(e2e_port_name)
 e2e_strip "$port" 3
 raw=$WORK/$port.raw
-last_frame() { od -An -v -tu1 -w4 "$raw" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
-RED="255 255 0 0" GREEN="255 0 255 0" BLUE="255 0 0 255"
+STRIP_RAW=$raw
 
 # A window of an application of the test's own; its id.
 app_window() {

@@ -6,26 +6,18 @@
 # (through the host's menu events). Each switch is seen on the strip (each profile
 # has its own Backlight colour) and on the bus.
 . "$(dirname "$0")/desktop_session.sh"
+. "$(dirname "$0")/../e2e/bus_and_strip.sh"
+BUS_VIA=desk_user
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
 cp "$LUMIVEX_APPWINDOW" "$WORK/bin/appwindow"
 chmod 0755 "$WORK/bin/appwindow"
-
-NAME=io.github.lumivex.Lumivex
-OBJ=/io/github/lumivex/Lumivex
-prop() {
-    desk_user dbus-send --session --print-reply=literal --dest="$NAME" "$OBJ" \
-        org.freedesktop.DBus.Properties.Get string:"$NAME" string:"$1" | awk '{ print $NF }'
-}
-prop_is() { [ "$(prop "$1")" = "$2" ]; }
-last_frame() { od -An -v -tu1 -w4 "$DESK_RAW" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
-frame_is() { [ "$(last_frame)" = "$1" ]; }
-RED="255 255 0 0" GREEN="255 0 255 0" BLUE="255 0 0 255"
 
 port=ttyLvxP$$
 desk_bus
 desk_sway
 desk_tray
 desk_strip "$port" 3
+STRIP_RAW=$DESK_RAW
 desk_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 Delay=40 \
     Red=255 Green=0 Blue=0 Smoothing=0 'ProfileRules="lvxfilm=Film,lvx_game_*=Game"' \
     "[Profile_2]" Name=Film WorkMode=1 Red=0 Green=255 Blue=0 Smoothing=0 \

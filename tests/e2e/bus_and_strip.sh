@@ -11,6 +11,9 @@
 #   last_frame               the newest whole frame in $STRIP_RAW, in decimal
 #   frame_is FRAME           whether it is FRAME
 #   RED GREEN BLUE           the frames of those Backlight colours
+#   one_led_desktop          Xvfb, the tray, a session bus and a strip of one
+#                            LED: its port in $port, its bytes in $raw (and
+#                            $STRIP_RAW)
 
 NAME=io.github.lumivex.Lumivex
 OBJ=/io/github/lumivex/Lumivex
@@ -22,3 +25,13 @@ set_prop() { bus org.freedesktop.DBus.Properties.Set string:"$NAME" string:"$1" 
 last_frame() { od -An -v -tu1 -w4 "$STRIP_RAW" | awk 'NF == 4 { $1 = $1; line = $0 } END { print line }'; }
 frame_is() { [ "$(last_frame)" = "$1" ]; }
 RED="255 255 0 0" GREEN="255 0 255 0" BLUE="255 0 0 255"
+
+one_led_desktop() {
+    e2e_xvfb 1024x768
+    e2e_tray
+    e2e_session_bus
+    port=$(e2e_port_name)
+    e2e_strip "$port" 3
+    raw=$WORK/$port.raw
+    STRIP_RAW=$raw
+}

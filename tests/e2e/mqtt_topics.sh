@@ -10,14 +10,8 @@
 
 stored() { grep -qx "$1" "$WORK/settings.ini"; }
 
-e2e_xvfb 1024x768
-e2e_tray
-e2e_session_bus
+one_led_desktop
 mqtt_broker broker
-port=$(e2e_port_name)
-e2e_strip "$port" 3
-raw=$WORK/$port.raw
-STRIP_RAW=$raw
 size() { stat -c %s "$raw" 2>/dev/null || echo 0; }
 grows() { local from; from=$(size); e2e_wait 15 bash -c "[ \$(stat -c %s '$raw') -ge $((from + 40)) ]"; }
 

@@ -7,14 +7,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/bus_and_strip.sh"
 
-
-e2e_xvfb 1024x768
-e2e_tray
-e2e_session_bus
-port=$(e2e_port_name)
-e2e_strip "$port" 3
-raw=$WORK/$port.raw
-STRIP_RAW=$raw
+one_led_desktop
 
 e2e_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 \
     Red=255 Green=0 Blue=0 Smoothing=0 Profile=Nope \

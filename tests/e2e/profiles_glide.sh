@@ -7,14 +7,8 @@
 . "$(dirname "$0")/bus_and_strip.sh"
 HERE=$(dirname "$0")
 
-
-e2e_xvfb 1024x768
-e2e_tray
-e2e_session_bus
-port=$(e2e_port_name)
-e2e_strip "$port" 3
-RAW=$WORK/$port.raw
-STRIP_RAW=$RAW
+one_led_desktop
+RAW=$raw
 TIMES=$WORK/$port.times
 python3 "$HERE/frame_times.py" record "$RAW" "$TIMES" &
 E2E_PIDS+=($!)

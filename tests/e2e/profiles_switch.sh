@@ -10,14 +10,8 @@
 
 stored() { grep -qx "$1" "$WORK/settings.ini"; }
 
-e2e_xvfb 1024x768
-e2e_tray
-e2e_session_bus
+one_led_desktop
 mqtt_broker broker
-port=$(e2e_port_name)
-e2e_strip "$port" 3
-raw=$WORK/$port.raw
-STRIP_RAW=$raw
 
 B=home/den/lumivex
 e2e_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 Delay=40 \

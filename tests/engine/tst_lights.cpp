@@ -162,6 +162,14 @@ Settings neutral()
     return s;
 }
 
+// A light (light 1: the settings themselves) sending WLED to a local sink.
+void sendToSink(LightSettings &light, const QUdpSocket &sink)
+{
+    light.output = Choices::OutputWled;
+    light.outputHost = QStringLiteral("127.0.0.1");
+    light.outputPort = sink.localPort();
+}
+
 QByteArray frameOf(const QVector<ColorMath::Rgb> &colours)
 {
     QByteArray f;
@@ -337,16 +345,12 @@ private slots:
         QVERIFY(sink1.bind(QHostAddress::LocalHost, 0));
         QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
         Settings s = neutral();
-        s.output = Choices::OutputWled;
-        s.outputHost = QStringLiteral("127.0.0.1");
-        s.outputPort = sink1.localPort();
+        sendToSink(s, sink1);
         s.channels = 3;
         LightSettings second;
         second.number = 2;
         second.name = QStringLiteral("Shelf");
-        second.output = Choices::OutputWled;
-        second.outputHost = QStringLiteral("127.0.0.1");
-        second.outputPort = sink2.localPort();
+        sendToSink(second, sink2);
         second.channels = 6;
         second.screenName = QStringLiteral("HDMI-9");
         s.putLight(second);
@@ -401,9 +405,7 @@ private slots:
         QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
         Settings s = neutral();
         s.workMode = RunControl::ModeBacklight;
-        s.output = Choices::OutputWled;
-        s.outputHost = QStringLiteral("127.0.0.1");
-        s.outputPort = sink1.localPort();
+        sendToSink(s, sink1);
         LightEngine engine(s);
         engine.openOutput();
         EngineProbe::switchOnWithoutPorts(engine);
@@ -412,9 +414,7 @@ private slots:
 
         LightSettings second;
         second.number = 2;
-        second.output = Choices::OutputWled;
-        second.outputHost = QStringLiteral("127.0.0.1");
-        second.outputPort = sink2.localPort();
+        sendToSink(second, sink2);
         s.putLight(second);
         engine.backLight();
         QTRY_VERIFY(sink2.hasPendingDatagrams());
@@ -465,14 +465,10 @@ private slots:
         Settings s = neutral();
         s.workMode = RunControl::ModeBacklight;
         s.channels = 6;
-        s.output = Choices::OutputWled;
-        s.outputHost = QStringLiteral("127.0.0.1");
-        s.outputPort = sink1.localPort();
+        sendToSink(s, sink1);
         LightSettings second = edges(3, 0, 3, 0, 10);
         second.number = 2;
-        second.output = Choices::OutputWled;
-        second.outputHost = QStringLiteral("127.0.0.1");
-        second.outputPort = sink2.localPort();
+        sendToSink(second, sink2);
         second.tuning.whiteBalance = {255, 128, 255};
         s.putLight(second);
         LightEngine engine(s);
@@ -576,14 +572,10 @@ private slots:
         QVERIFY(sink2.bind(QHostAddress::LocalHost, 0));
         Settings s = neutral();
         s.workMode = RunControl::ModeBacklight;
-        s.output = Choices::OutputWled;
-        s.outputHost = QStringLiteral("127.0.0.1");
-        s.outputPort = sink1.localPort();
+        sendToSink(s, sink1);
         LightSettings second;
         second.number = 2;
-        second.output = Choices::OutputWled;
-        second.outputHost = QStringLiteral("127.0.0.1");
-        second.outputPort = sink2.localPort();
+        sendToSink(second, sink2);
         second.tuning.outputDelay = 300;
         s.putLight(second);
         LightEngine engine(s);

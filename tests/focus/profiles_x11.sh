@@ -14,14 +14,7 @@
 : "${LUMIVEX_APPWINDOW:?LUMIVEX_APPWINDOW must name the lumivex-test-appwindow binary}"
 : "${LUMIVEX_XACTIVE:?LUMIVEX_XACTIVE must name the lumivex-xactive binary}"
 
-
-e2e_xvfb 1024x768
-e2e_tray
-e2e_session_bus
-port=$(e2e_port_name)
-e2e_strip "$port" 3
-raw=$WORK/$port.raw
-STRIP_RAW=$raw
+one_led_desktop
 
 # A window of an application of the test's own; its id.
 app_window() {

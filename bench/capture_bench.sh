@@ -68,33 +68,6 @@ BENCH_NAME=capture_bench
 . "$top/bench/bench_lib.sh"
 FRAME=43   # Channels 42: the start byte and 14 triplets
 
-# A fresh display of SIZE with a tray host; sets DISPLAY and XVFB_PID.
-display() {
-    stop_all
-    rm -f "$WORK/display"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1x24" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
-    PIDS+=($XVFB_PID)
-    wait_for 20 test -s "$WORK/display" || die "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-    wait_for 10 xdpyinfo || die "display $DISPLAY does not answer"
-    # Something on the screen besides black.
-    xsetroot -solid '#c86432'
-    trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
-        --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-    PIDS+=($!)
-    wait_for 10 xdotool search --class trayer || die "trayer did not start"
-}
-
-# A strip linked as /dev/NAME, its bytes in $WORK/NAME.raw.
-strip() {
-    rm -f "$WORK/$1.raw"
-    "$STRIP" --link "/dev/$1" --channels 42 --raw "$WORK/$1.raw" >/dev/null 2>&1 &
-    PIDS+=($!)
-    LINKS+=("/dev/$1")
-    wait_for 10 test -L "/dev/$1" || die "strip /dev/$1 did not appear"
-}
-
 # settings.ini in $WORK: 14 edge zones, Channels 42, lights on at start.
 settings() {
     local delay=$1 port=$2 mode=${3:-0}

@@ -35,30 +35,10 @@ BENCH_NAME=lights_bench
 FRAME=43  # Channels 42: the start byte and 14 triplets
 
 # The display: two monitors A and B of 1920 x 1080 side by side, a tray host.
-display() {
-    stop_all
-    rm -f "$WORK/display"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 3840x1080x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
-    PIDS+=($XVFB_PID)
-    wait_for 20 test -s "$WORK/display" || die "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-    wait_for 10 xdpyinfo || die "display $DISPLAY does not answer"
+two_monitors() {
+    display 3840x1080
     xrandr --setmonitor A 1920/508x1080/286+0+0 screen >/dev/null || die "monitor A"
     xrandr --setmonitor B 1920/508x1080/286+1920+0 none >/dev/null || die "monitor B"
-    xsetroot -solid '#c86432'
-    trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
-        --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
-    PIDS+=($!)
-    wait_for 10 xdotool search --class trayer || die "trayer did not start"
-}
-
-strip() {
-    rm -f "$WORK/$1.raw"
-    "$STRIP" --link "/dev/$1" --channels 42 --raw "$WORK/$1.raw" >/dev/null 2>&1 &
-    PIDS+=($!)
-    LINKS+=("/dev/$1")
-    wait_for 10 test -L "/dev/$1" || die "strip /dev/$1 did not appear"
 }
 
 zone_keys() {
@@ -129,7 +109,7 @@ median_only() { sort -n | awk '{ v[NR] = $1 } END { printf "%.4f", NR % 2 ? v[(N
 echo "CPU share of program + X server, % of one core, 10 s runs, Delay 40, window hidden,"
 echo "two monitors of 1920 x 1080; medians of $repeats runs per set-up, alternating, lowest .. highest"
 for scene in still centre; do
-    display
+    two_monitors
     strip "lvxL1$$"
     strip "lvxL2$$"
     if [ "$scene" = centre ]; then

@@ -9,11 +9,11 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
 #include "../debuglines.h"
+#include "../settingsfiles.h"
 
 #include <utility>
 
@@ -63,25 +63,16 @@ class TestLightSettings : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    int files = 0;
+    SettingsFiles files;
     QString path;
 
-    // A file of its own for each case: the toolkit keeps what it read of a
-    // file and may not notice a rewrite of the same size in the same second.
     void writeFile(const QByteArray &text)
     {
-        path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+        path = files.next();
+        QVERIFY(SettingsFiles::write(path, text));
     }
 
-    QByteArray fileBytes() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray fileBytes() const { return SettingsFiles::bytes(path); }
 
     QStringList fileKeys() const
     {
@@ -90,7 +81,7 @@ private:
     }
 
 private slots:
-    void init() { path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files)); }
+    void init() { path = files.next(); }
 
     // A light changed through one value leaves a copy of it as it was,
     // however the two came to share their list of lights.
@@ -311,7 +302,7 @@ private slots:
     // once they say something.
     void fileOfOneLightSavesToTheSameBytes()
     {
-        path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files));
+        path = files.next();
         {
             // Every key the three saves wrote before there were lights.
             QSettings old(path, QSettings::IniFormat);

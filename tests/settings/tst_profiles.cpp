@@ -7,10 +7,10 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../debuglines.h"
+#include "../settingsfiles.h"
 
 namespace {
 
@@ -43,24 +43,15 @@ class TestProfiles : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    int files = 0;
+    SettingsFiles files;
     QString path;
 
-    // A file of its own for each case: the toolkit keeps what it read of a
-    // file and may not notice a rewrite of the same size in the same second.
     void writeFile(const QByteArray &text)
     {
-        path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+        path = files.next();
+        QVERIFY(SettingsFiles::write(path, text));
     }
-    QByteArray fileBytes() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray fileBytes() const { return SettingsFiles::bytes(path); }
     // What a fresh reader finds in the file.
     QVariant stored(const QString &key) const { return QSettings(path, QSettings::IniFormat).value(key); }
 

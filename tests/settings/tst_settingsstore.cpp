@@ -12,8 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include "../settingsfiles.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ QStringList shown(const Adjustments &list)
     return out;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -48,23 +43,18 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    // A file of its own for each case: the toolkit keeps what it read of a
-    // file and may not notice a rewrite of the same size in the same second.
-    int files = 0;
+    SettingsFiles files;
     QString path;
 
     QString filePath() const { return path; }
     void writeFile(const QByteArray &lines)
     {
-        path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files));
-        QFile f(filePath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[General]\n" + lines);
+        path = files.next();
+        QVERIFY(SettingsFiles::write(path, "[General]\n" + lines));
     }
 
 private slots:
-    void init() { path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++files)); }
+    void init() { path = files.next(); }
 
     void defaultsOfAFirstStart()
     {
@@ -193,7 +183,7 @@ private slots:
         QFETCH(QByteArray, lines);
         QFETCH(QStringList, expected);
         writeFile(lines + '\n');
-        const QByteArray before = fileBytes(filePath());
+        const QByteArray before = SettingsFiles::bytes(filePath());
         SettingsStore store(filePath());
         store.load();
         QStringList got = shown(store.adjusted());
@@ -202,7 +192,7 @@ private slots:
                 got[i] = got.at(i).section(QLatin1Char('|'), 0, 1) + QStringLiteral("|=*");
         }
         QCOMPARE(got, expected);
-        QCOMPARE(fileBytes(filePath()), before);
+        QCOMPARE(SettingsFiles::bytes(filePath()), before);
 
         // Loading again gives the same, and so a start after a start.
         SettingsStore again(filePath());
@@ -215,7 +205,7 @@ private slots:
     void adjustedValuesAreWhatIsUsed()
     {
         writeFile("Output=laser\nOutputPort=70000\nLedsTop=100000\nGamma=0\nDelay=0\nHotkey=Banana+Q\n");
-        const QByteArray before = fileBytes(filePath());
+        const QByteArray before = SettingsFiles::bytes(filePath());
         SettingsStore store(filePath());
         Settings s = store.load();
         QCOMPARE(s.output, int(Choices::OutputSerial));
@@ -233,7 +223,7 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("OutputPort")).toString(), QStringLiteral("70000"));
         QCOMPARE(f.value(QStringLiteral("Delay")).toString(), QStringLiteral("0"));
         QCOMPARE(f.value(QStringLiteral("Gamma")).toDouble(), 0.5);
-        QVERIFY(fileBytes(filePath()) != before);
+        QVERIFY(SettingsFiles::bytes(filePath()) != before);
         store.saveAdvanced(s);
         QSettings g(filePath(), QSettings::IniFormat);
         QCOMPARE(g.value(QStringLiteral("Output")).toString(), QStringLiteral("serial"));

@@ -9,6 +9,7 @@
 # not resolve; it is registered to run in a network namespace of its own, so
 # that no question about the name leaves the machine.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/light_frames.sh"
 : "${LUMIVEX_PICTURE:?LUMIVEX_PICTURE must name the lumivex-picture binary}"
 here=$(dirname "$0")
 
@@ -22,12 +23,6 @@ neutral=(Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 Work
 
 expect() { # LAYOUT [ORDER]
     python3 "$here/leds_expect.py" "$screen" "$(IFS=,; echo "${picture[*]}")" "$@"
-}
-
-layout_keys() { # top,right,bottom,left,gap,start,direction,depth
-    local t r b l g s d p
-    IFS=, read -r t r b l g s d p <<<"$1"
-    echo "LedsTop=$t LedsRight=$r LedsBottom=$b LedsLeft=$l LedBottomGap=$g LedStart=$s LedDirection=$d LedDepth=$p"
 }
 
 stop_program() {

@@ -15,18 +15,13 @@
 #   removed  a monitor taken away while the lights are on and given back
 #   unplug   one of two controllers unplugged and plugged in again
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/light_frames.sh"
 : "${LUMIVEX_PICTURE:?LUMIVEX_PICTURE must name the lumivex-picture binary}"
 here=$(dirname "$0")
 case_name=${LUMIVEX_SCREENS_CASE:?LUMIVEX_SCREENS_CASE must name the case}
 
 neutral=(Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 WorkMode=0 StartMode=0
          onLumivex=true LedLayout=edges Delay=40 Channels=24)
-
-layout_keys() { # top,right,bottom,left,gap,start,direction,depth
-    local t r b l g s d p
-    IFS=, read -r t r b l g s d p <<<"$1"
-    echo "LedsTop=$t LedsRight=$r LedsBottom=$b LedsLeft=$l LedBottomGap=$g LedStart=$s LedDirection=$d LedDepth=$p"
-}
 
 # The monitors NAME=WxH+X+Y, the first on the server's output (so that the
 # output's own monitor gives way), the others on none.
@@ -64,25 +59,6 @@ show_picture() { # RECT=COLOUR...
 expect() { # SIZE LAYOUT [options of leds_expect.py]
     local size=$1 layout=$2; shift 2
     python3 "$here/leds_expect.py" "$size" "$(IFS=,; echo "${picture[*]}")" "$layout" RGB "$@"
-}
-
-# The newest whole frame of SIZE bytes on strip NAME, in decimal.
-last_frame() { # NAME SIZE
-    od -An -v -tu1 -w"$2" "$WORK/$1.raw" 2>/dev/null | awk -v n="$2" 'NF == n { $1 = $1; line = $0 } END { print line }'
-}
-
-# Whether strip NAME's newest frame is 0xFF and EXPECTED.
-strip_shows() { # NAME EXPECTED
-    local n=$(($(wc -w <<<"$2") + 1))
-    [ "$(last_frame "$1" "$n")" = "255 $2" ]
-}
-
-# Whether the newest WLED datagram (DRGB) in GRAMS carries EXPECTED.
-wled_shows() { # GRAMS EXPECTED
-    local last
-    last=$(tail -n 1 "$1" 2>/dev/null) || return 1
-    [ "${last:0:2}" = 02 ] || return 1
-    [ "$(python3 -c 'import sys; print(" ".join(str(b) for b in bytes.fromhex(sys.argv[1])[2:]))' "$last")" = "$2" ]
 }
 
 # Frames a second arriving on strip NAME of SIZE bytes, over SECONDS.

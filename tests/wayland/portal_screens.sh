@@ -9,6 +9,7 @@
 # names and places (its screens), and reads them through the portal.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/gnome_session.sh"
+. "$(dirname "$0")/../e2e/light_frames.sh"
 : "${LUMIVEX_SCREENS_TEST:?LUMIVEX_SCREENS_TEST must name the tst_portal_screens binary}"
 : "${LUMIVEX_VIEWER:?LUMIVEX_VIEWER must name the lumivex-test-viewer binary}"
 here=$(dirname "$0")
@@ -22,23 +23,6 @@ gnome_env QT_QPA_PLATFORM=offscreen LUMIVEX_BACKEND_LOG="$WORK/backend.log" "$LU
 cat "$WORK/backend.log"
 
 # ---- the program: a light on each monitor --------------------------------------
-last_frame() { # NAME SIZE: the newest whole frame on strip NAME, in decimal
-    od -An -v -tu1 -w"$2" "$WORK/$1.raw" 2>/dev/null | awk -v n="$2" 'NF == n { $1 = $1; line = $0 } END { print line }'
-}
-strip_shows() { # NAME EXPECTED
-    [ "$(last_frame "$1" $(($(wc -w <<<"$2") + 1)))" = "255 $2" ]
-}
-wled_shows() { # GRAMS EXPECTED: the newest WLED datagram (DRGB) carries EXPECTED
-    local last
-    last=$(tail -n 1 "$1" 2>/dev/null) || return 1
-    [ "${last:0:2}" = 02 ] || return 1
-    [ "$(python3 -c 'import sys; print(" ".join(str(b) for b in bytes.fromhex(sys.argv[1])[2:]))' "$last")" = "$2" ]
-}
-layout_keys() { # top,right,bottom,left,gap,start,direction,depth
-    local t r b l g s d p
-    IFS=, read -r t r b l g s d p <<<"$1"
-    echo "LedsTop=$t LedsRight=$r LedsBottom=$b LedsLeft=$l LedBottomGap=$g LedStart=$s LedDirection=$d LedDepth=$p"
-}
 joined() { local IFS=,; echo "$*"; }
 
 # Each monitor's picture in its own coordinates.

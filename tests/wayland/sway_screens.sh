@@ -8,35 +8,12 @@
 # the compositor's direct screen copy of each output.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/sway_session.sh"
+. "$(dirname "$0")/../e2e/light_frames.sh"
 sway_require
 e2e_dir=$(dirname "$0")/../e2e
 
 neutral=(Brightness=255 Saturation=0 Red=128 Green=128 Blue=128 Threshold=0 WorkMode=0 StartMode=0
          onLumivex=true LedLayout=edges Delay=40 Channels=24)
-
-layout_keys() { # top,right,bottom,left,gap,start,direction,depth
-    local t r b l g s d p
-    IFS=, read -r t r b l g s d p <<<"$1"
-    echo "LedsTop=$t LedsRight=$r LedsBottom=$b LedsLeft=$l LedBottomGap=$g LedStart=$s LedDirection=$d LedDepth=$p"
-}
-
-# The newest whole frame of SIZE bytes on strip NAME, in decimal.
-last_frame() { # NAME SIZE
-    od -An -v -tu1 -w"$2" "$WORK/$1.raw" 2>/dev/null | awk -v n="$2" 'NF == n { $1 = $1; line = $0 } END { print line }'
-}
-
-strip_shows() { # NAME EXPECTED
-    local n=$(($(wc -w <<<"$2") + 1))
-    [ "$(last_frame "$1" "$n")" = "255 $2" ]
-}
-
-# Whether the newest WLED datagram (DRGB) in GRAMS carries EXPECTED.
-wled_shows() { # GRAMS EXPECTED
-    local last
-    last=$(tail -n 1 "$1" 2>/dev/null) || return 1
-    [ "${last:0:2}" = 02 ] || return 1
-    [ "$(python3 -c 'import sys; print(" ".join(str(b) for b in bytes.fromhex(sys.argv[1])[2:]))' "$last")" = "$2" ]
-}
 
 # Each output's picture in its own coordinates; LEDs cross the rectangles'
 # edges, so a shifted, scaled or swapped copy shows in the means.

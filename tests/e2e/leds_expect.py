@@ -75,10 +75,16 @@ def leds(width, height, top, right, bottom, left, gap, start, direction, depth):
     places = bottom + gap
     slots = list(range(bottom // 2)) + list(range(bottom // 2 + gap, places))
     edge["bottom"] = [(j * width // places, height - dy, (j + 1) * width // places, height) for j in slots]
-    # Clockwise from the bottom-left corner: up the left, along the top to the
-    # right, down the right, back along the bottom.
-    walk = (list(reversed(edge["left"])) + edge["top"] + edge["right"] + list(reversed(edge["bottom"])))
-    counts = [left, top, right, bottom]
+    return strip_order(list(reversed(edge["left"])), edge["top"], edge["right"], list(reversed(edge["bottom"])),
+                       start, direction)
+
+
+def strip_order(left, top, right, bottom, start, direction):
+    """The edges' LEDs in the strip's order. Each edge's list runs clockwise
+    from the bottom-left corner: up the left, along the top to the right,
+    down the right, back along the bottom."""
+    walk = left + top + right + bottom
+    counts = [len(left), len(top), len(right), len(bottom)]
     if direction == "counterclockwise":
         walk = list(reversed(walk))
         counts = list(reversed(counts))

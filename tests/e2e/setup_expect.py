@@ -10,23 +10,15 @@ left yellow), the first four white at 255, 192, 128 and 64.
 """
 import sys
 
+from leds_expect import strip_order
+
 COLOURS = {"top": (255, 0, 0), "right": (0, 255, 0), "bottom": (0, 0, 255), "left": (255, 255, 0)}
 WHITES = [255, 192, 128, 64]
 
 
 def sides(top, right, bottom, left, start, direction):
-    # Clockwise from the bottom-left corner: up the left, along the top, down
-    # the right, back along the bottom; the gap takes no LED.
-    walk = ["left"] * left + ["top"] * top + ["right"] * right + ["bottom"] * bottom
-    counts = [left, top, right, bottom]
-    if direction == "counterclockwise":
-        walk = list(reversed(walk))
-        counts = list(reversed(counts))
-        corners = ["bottom-left", "bottom-right", "top-right", "top-left"]
-    else:
-        corners = ["bottom-left", "top-left", "top-right", "bottom-right"]
-    skip = sum(counts[:corners.index(start)])
-    return walk[skip:] + walk[:skip]
+    # The gap takes no LED.
+    return strip_order(["left"] * left, ["top"] * top, ["right"] * right, ["bottom"] * bottom, start, direction)
 
 
 def main():

@@ -14,6 +14,7 @@
 #   e2e_wait SECONDS CMD...   retry CMD until it succeeds or the time is up
 #   e2e_main_window           id of the shown "Lumivex" window (empty if none)
 #   e2e_tray_icon             id of the program's icon embedded in the tray (empty if none)
+#   e2e_tray_icons            ids of all the program's icons embedded in the tray, one a line
 #   e2e_tray_menu             open the tray icon's menu; returns once it is on the screen
 #   e2e_quit_from_tray        choose "&Quit" in the tray menu; waits for the end, returns its exit code
 #   e2e_close WINDOW          WM_DELETE_WINDOW to a window (again while it stays mapped)
@@ -139,16 +140,21 @@ e2e_main_window() {
 }
 
 e2e_tray_icon() {
+    local w
+    w=$(e2e_tray_icons | head -n 1)
+    [ -n "$w" ] || return 1
+    echo "$w"
+}
+
+e2e_tray_icons() {
     local root w parent
     root=$(xwininfo -root | awk '/Window id:/ {print $4}')
     for w in $(xdotool search --class lumivex 2>/dev/null); do
         parent=$(xwininfo -id "$w" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')
         if [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; then
             echo "$w"
-            return 0
         fi
     done
-    return 1
 }
 
 e2e_close() {
@@ -167,12 +173,18 @@ e2e_close() {
 # A menu of the program is on the screen: a window of its own that bypasses the
 # window manager, neither the tray icon nor a tool tip.
 e2e_menu_shown() {
+    e2e_menu_window >/dev/null
+}
+
+# That menu's window id.
+e2e_menu_window() {
     local w icon
     icon=$(e2e_tray_icon)
     for w in $(xdotool search --onlyvisible --class lumivex 2>/dev/null); do
         [ "$w" != "$icon" ] || continue
         xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
         xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        echo "$w"
         return 0
     done
     return 1

@@ -10,20 +10,6 @@ sni() { /usr/bin/python3 "$(dirname "$0")/../wayland/desktop_sni.py" "$@"; }
 LIT="255 168 168 168"
 DARK="255 0 0 0"
 
-# The program's menu window on the screen (see e2e_menu_shown).
-menu_window() {
-    local w icon
-    icon=$(e2e_tray_icon)
-    for w in $(xdotool search --onlyvisible --class lumivex 2>/dev/null); do
-        [ "$w" != "$icon" ] || continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
-        echo "$w"
-        return 0
-    done
-    return 1
-}
-
 # Lights on in Backlight (one LED), the window shown; $port, $raw set.
 start_lit() { # CASE
     port=ttyLvxQ$1$$
@@ -66,7 +52,7 @@ e2e_tray_menu
 xdotool key s
 e2e_wait 15 e2e_main_window || fail "mouse: &Settings did not show the window"
 e2e_tray_menu
-menu=$(menu_window) || fail "mouse: no menu window"
+menu=$(e2e_menu_window) || fail "mouse: no menu window"
 height=$(xwininfo -id "$menu" | awk '/Height:/ {print $2}')
 width=$(xwininfo -id "$menu" | awk '/Width:/ {print $2}')
 # "&Quit" is the last entry.

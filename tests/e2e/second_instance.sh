@@ -6,15 +6,7 @@
 # was killed does not keep the next one from starting.
 . "$(dirname "$0")/lib.sh"
 
-icons() {
-    local root w parent n=0
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    for w in $(xdotool search --class lumivex 2>/dev/null); do
-        parent=$(xwininfo -id "$w" -children 2>/dev/null | awk '/Parent window id:/ {print $4}')
-        [ -n "$parent" ] && [ "$((parent))" != "$((root))" ] && n=$((n + 1))
-    done
-    echo "$n"
-}
+icons() { e2e_tray_icons | wc -l; }
 
 second_dir=$WORK/second
 mkdir "$second_dir"

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "enginevalues.h"
+
 class EngineProbe
 {
 public:
@@ -25,6 +27,8 @@ public:
 };
 
 namespace {
+
+Settings neutral() { return neutralSettings(QStringLiteral("/dev/lumivex-engine-test-absent")); }
 
 class PictureCapture : public ScreenCapture
 {
@@ -47,25 +51,6 @@ QImage halves(const QSize &size)
     p.fillRect(0, 0, size.width() / 2, size.height(), QColor(200, 0, 0));
     p.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), QColor(0, 0, 100));
     return img;
-}
-
-// Brightness 255, no saturation, neutral gains: a zone's colour is its mean.
-Settings neutral()
-{
-    Settings s;
-    s.brightness = 255;
-    s.saturation = 0;
-    s.currentPort = QStringLiteral("/dev/lumivex-engine-test-absent");
-    return s;
-}
-
-QByteArray frameOf(const QList<ColorMath::Rgb> &colours)
-{
-    QByteArray f;
-    DeviceFrame::start(f);
-    for (const ColorMath::Rgb &c : colours)
-        DeviceFrame::appendTriplet(f, c.r, c.g, c.b);
-    return f;
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include "enginevalues.h"
+
 #include <map>
 
 class EngineProbe
@@ -35,6 +37,8 @@ public:
 };
 
 namespace {
+
+Settings neutral() { return neutralSettings(QStringLiteral("/dev/lumivex-lights-test-absent")); }
 
 // A picture per screen number; counts the grabs of each.
 class ScreensCapture : public ScreenCapture
@@ -153,30 +157,12 @@ void run(std::vector<ScreenSource> &sources, const QVector<QRect> &screens, Scre
     }
 }
 
-Settings neutral()
-{
-    Settings s;
-    s.brightness = 255;
-    s.saturation = 0;
-    s.currentPort = QStringLiteral("/dev/lumivex-lights-test-absent");
-    return s;
-}
-
 // A light (light 1: the settings themselves) sending WLED to a local sink.
 void sendToSink(LightSettings &light, const QUdpSocket &sink)
 {
     light.output = Choices::OutputWled;
     light.outputHost = QStringLiteral("127.0.0.1");
     light.outputPort = sink.localPort();
-}
-
-QByteArray frameOf(const QVector<ColorMath::Rgb> &colours)
-{
-    QByteArray f;
-    DeviceFrame::start(f);
-    for (const ColorMath::Rgb &c : colours)
-        DeviceFrame::appendTriplet(f, c.r, c.g, c.b);
-    return f;
 }
 
 QVector<ColorMath::Rgb> corrected(const QVector<ColorMath::Rgb> &means)

@@ -53,11 +53,7 @@ INI
 }
 
 start_with 127.0.0.1
-dbus-monitor --session \
-    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='$OBJ'" \
-    >"$WORK/signals.txt" 2>&1 &
-E2E_PIDS+=($!)
-sleep 1
+e2e_watch_properties "$OBJ"
 
 bus org.freedesktop.DBus.Introspectable.Introspect >"$WORK/introspect.xml" || fail "no introspection data"
 grep -qF '<property name="Lights" type="a(ss)" access="read"' "$WORK/introspect.xml" \

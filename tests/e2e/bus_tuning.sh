@@ -31,11 +31,7 @@ signals_of() { grep -c "string \"$1\"" "$WORK/signals.txt"; }
 e2e_settings "ComPort=$port" Channels=3 StartMode=0 WorkMode=1 Smoothing=250 BlackBars=false
 e2e_start
 e2e_wait 30 get Smoothing || fail "the interface is not on the bus"
-dbus-monitor --session \
-    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='$OBJ'" \
-    >"$WORK/signals.txt" 2>&1 &
-E2E_PIDS+=($!)
-sleep 1
+e2e_watch_properties "$OBJ"
 
 bus org.freedesktop.DBus.Introspectable.Introspect >"$WORK/introspect.xml" || fail "no introspection data"
 for p in 'property name="Smoothing" type="i" access="readwrite"' \

@@ -23,6 +23,8 @@
 #   e2e_system_bus            a private system bus of the same kind; exports DBUS_SYSTEM_BUS_ADDRESS
 #   e2e_session_bus           a private session bus (nothing started on demand); exports
 #                             DBUS_SESSION_BUS_ADDRESS
+#   e2e_watch_properties OBJ  the PropertiesChanged signals of the object OBJ on the
+#                             session bus, from now on, into $WORK/signals.txt
 #   fail MESSAGE              end the test as failed
 #
 # Never name a port the machine lists itself (ttyS0 is the console): tests that
@@ -244,6 +246,15 @@ CONF
 e2e_session_bus() {
     e2e_bus_daemon bus "$XDG_RUNTIME_DIR/bus"
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+}
+
+e2e_watch_properties() { # OBJ
+    dbus-monitor --session \
+        "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='$1'" \
+        >"$WORK/signals.txt" 2>&1 &
+    E2E_PIDS+=($!)
+    # dbus-monitor has no way to say it listens: it is given a moment.
+    sleep 1
 }
 
 # A system bus of the test's own (the machine's own is never touched); exports

@@ -22,11 +22,7 @@ e2e_settings "ComPort=$port" Channels=3 StartMode=3 onLumivex=true WorkMode=1 De
 e2e_start
 e2e_wait 30 prop_is Profile Default || fail "the bus does not tell the profile: $(prop Profile)"
 e2e_wait 20 frame_is "$RED" || fail "Default's red is not on the strip: $(last_frame)"
-dbus-monitor --session \
-    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='$OBJ'" \
-    >"$WORK/signals.txt" 2>&1 &
-E2E_PIDS+=($!)
-sleep 1
+e2e_watch_properties "$OBJ"
 bus org.freedesktop.DBus.Introspectable.Introspect >"$WORK/introspect.xml" || fail "no introspection data"
 for p in 'property name="Profile" type="s" access="readwrite"' 'property name="Profiles" type="as" access="read"'; do
     grep -qF "<$p" "$WORK/introspect.xml" || fail "introspection lacks $p"

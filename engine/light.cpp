@@ -136,6 +136,14 @@ void Light::layout(const LightSettings &s, const ScreenSpan::Span &span, const Q
     makePieces();
 }
 
+bool Light::relayout(const LightSettings &s, const ScreenSpan::Span &span, const QVector<BlackBars::Bars> &bars)
+{
+    if (rectsCurrent(s, span, bars))
+        return false;
+    layout(s, span, bars);
+    return true;
+}
+
 void Light::makePieces()
 {
     const QVector<QRect> screens = lightSpan.inSpan();

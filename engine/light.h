@@ -78,6 +78,8 @@ public:
     // Rebuilds the rectangles: the layout's percentages over the span, and
     // each area moved inside the bars of the screen that holds most of it.
     void layout(const LightSettings &s, const ScreenSpan::Span &span, const QVector<BlackBars::Bars> &bars);
+    // layout() unless the rectangles are current; true when they were rebuilt.
+    bool relayout(const LightSettings &s, const ScreenSpan::Span &span, const QVector<BlackBars::Bars> &bars);
     // A seam for tests: the span the rectangles were made for, as if it had been this.
     void setSpanBounds(const QRect &bounds) { lightSpan.bounds = bounds; }
 

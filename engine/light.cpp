@@ -177,16 +177,20 @@ void Light::addAreas(const LightSettings &s, std::vector<ScreenSource> &sources)
     }
 }
 
+SpanAreas::Sum Light::areaTotal(int n, const std::vector<ScreenSource> &sources) const
+{
+    SpanAreas::Sum total;
+    for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
+        total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
+    return total;
+}
+
 QVector<ColorMath::Rgb> Light::sample(const std::vector<ScreenSource> &sources) const
 {
     QVector<ColorMath::Rgb> means;
     means.reserve(active);
-    for (int n = 0; n < active; ++n) {
-        SpanAreas::Sum total;
-        for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
-            total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
-        means.append(SpanAreas::mean(total));
-    }
+    for (int n = 0; n < active; ++n)
+        means.append(SpanAreas::mean(areaTotal(n, sources)));
     return means;
 }
 
@@ -208,9 +212,7 @@ QVector<ColorMath::Rgb> Light::samplePainted(const std::vector<ScreenSource> &so
     QVector<ColorMath::Rgb> colours;
     means.reserve(active);
     for (int n = 0; n < active; ++n) {
-        SpanAreas::Sum total;
-        for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
-            total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
+        const SpanAreas::Sum total = areaTotal(n, sources);
         const bool over = painted && n < covers.size() && covers[n].overlapped();
         means.append(over ? PaintedMeans::mean(covers[n], total.sums, colours) : SpanAreas::mean(total));
         colours.append(colour(n, means.last()));

@@ -196,6 +196,8 @@ private:
     // The pieces of the areas on the screens, from the rectangles (or, with
     // the zones painted, their parts no earlier zone covers).
     void makePieces();
+    // The sums of active area n's pieces on the screens.
+    SpanAreas::Sum areaTotal(int n, const std::vector<ScreenSource> &sources) const;
 
     int lightNumber;
     std::unique_ptr<LightOutput> out;

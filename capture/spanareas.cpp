@@ -1,20 +1,12 @@
 #include "capture/spanareas.h"
 
+#include "zones/screenspan.h"
+
 #include <QRegion>
 
 namespace SpanAreas {
 
 namespace {
-
-QRect wholeSpan(const QVector<QRect> &screens)
-{
-    QRect all;
-    for (const QRect &s : screens) {
-        if (!s.isEmpty())
-            all = all.isNull() ? s : all.united(s);
-    }
-    return all;
-}
 
 qint64 pixelsOf(const QRect &r)
 {
@@ -25,7 +17,7 @@ qint64 pixelsOf(const QRect &r)
 
 QVector<Part> split(const QRect &area, const QVector<QRect> &screens)
 {
-    const QRect wanted = area.isEmpty() ? wholeSpan(screens) : area;
+    const QRect wanted = area.isEmpty() ? ScreenSpan::unite(screens) : area;
     QVector<Part> parts;
     QRegion taken;
     for (int i = 0; i < screens.size(); ++i) {
@@ -60,7 +52,7 @@ ColorMath::Rgb mean(const QVector<Sum> &parts)
 
 int mostOf(const QRect &area, const QVector<QRect> &screens)
 {
-    const QRect wanted = area.isEmpty() ? wholeSpan(screens) : area;
+    const QRect wanted = area.isEmpty() ? ScreenSpan::unite(screens) : area;
     int best = -1;
     qint64 most = 0;
     for (int i = 0; i < screens.size(); ++i) {

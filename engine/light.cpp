@@ -50,6 +50,16 @@ QRect spanInside(const QSize &span, const QRect &screen, const QRect &inner)
     return QRect(left, top, int(std::lround(span.width() * fx)), int(std::lround(span.height() * fy)));
 }
 
+// The colours as bytes in the order red, green, blue, from `to` on.
+void putBytes(const QVector<ColorMath::Rgb> &colours, char *to)
+{
+    for (const ColorMath::Rgb &c : colours) {
+        *to++ = char(quint8(c.r));
+        *to++ = char(quint8(c.g));
+        *to++ = char(quint8(c.b));
+    }
+}
+
 } // namespace
 
 Light::Light(int number)
@@ -136,6 +146,14 @@ void Light::layout(const LightSettings &s, const ScreenSpan::Span &span, const Q
     makePieces();
 }
 
+bool Light::relayout(const LightSettings &s, const ScreenSpan::Span &span, const QVector<BlackBars::Bars> &bars)
+{
+    if (rectsCurrent(s, span, bars))
+        return false;
+    layout(s, span, bars);
+    return true;
+}
+
 void Light::makePieces()
 {
     const QVector<QRect> screens = lightSpan.inSpan();
@@ -169,16 +187,20 @@ void Light::addAreas(const LightSettings &s, std::vector<ScreenSource> &sources)
     }
 }
 
+SpanAreas::Sum Light::areaTotal(int n, const std::vector<ScreenSource> &sources) const
+{
+    SpanAreas::Sum total;
+    for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
+        total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
+    return total;
+}
+
 QVector<ColorMath::Rgb> Light::sample(const std::vector<ScreenSource> &sources) const
 {
     QVector<ColorMath::Rgb> means;
     means.reserve(active);
-    for (int n = 0; n < active; ++n) {
-        SpanAreas::Sum total;
-        for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
-            total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
-        means.append(SpanAreas::mean(total));
-    }
+    for (int n = 0; n < active; ++n)
+        means.append(SpanAreas::mean(areaTotal(n, sources)));
     return means;
 }
 
@@ -200,9 +222,7 @@ QVector<ColorMath::Rgb> Light::samplePainted(const std::vector<ScreenSource> &so
     QVector<ColorMath::Rgb> colours;
     means.reserve(active);
     for (int n = 0; n < active; ++n) {
-        SpanAreas::Sum total;
-        for (int i = pieceStart[std::size_t(n)]; i < pieceStart[std::size_t(n) + 1]; ++i)
-            total += sources[std::size_t(pieces[std::size_t(i)].screen)].sum(pieceSource[std::size_t(i)]);
+        const SpanAreas::Sum total = areaTotal(n, sources);
         const bool over = painted && n < covers.size() && covers[n].overlapped();
         means.append(over ? PaintedMeans::mean(covers[n], total.sums, colours) : SpanAreas::mean(total));
         colours.append(colour(n, means.last()));
@@ -229,14 +249,8 @@ QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, do
     // Without gamma and smoothing the bytes pass through unchanged; the
     // smoothing still learns them, so turning it on later moves on from what
     // was sent.
-    const int n = int(colours.size());
-    frameBytes.resize(3 * n);
-    char *b = frameBytes.data();
-    for (const ColorMath::Rgb &c : colours) {
-        *b++ = char(quint8(c.r));
-        *b++ = char(quint8(c.g));
-        *b++ = char(quint8(c.b));
-    }
+    frameBytes.resize(3 * colours.size());
+    putBytes(colours, frameBytes.data());
     gammaCurve.apply(frameBytes);
     if (!tuning.whiteBalance.isNone())
         ColorMath::applyWhiteBalance(frameBytes, tuning.whiteBalance);
@@ -244,22 +258,13 @@ QVector<ColorMath::Rgb> Light::finish(const QVector<ColorMath::Rgb> &colours, do
     // Last before the output: what the strip draws is what is limited.
     if (PowerLimit::apply(smoothBytes, tuning.ledCurrent, tuning.maxCurrent))
         limited.note(nowMs);
-    QVector<ColorMath::Rgb> done(n);
-    const auto *o = reinterpret_cast<const quint8 *>(smoothBytes.constData());
-    for (int i = 0; i < n; ++i)
-        done[i] = ColorMath::Rgb{o[3 * i], o[3 * i + 1], o[3 * i + 2]};
-    return done;
+    return coloursOf(smoothBytes);
 }
 
 QByteArray Light::bytesOf(const QVector<ColorMath::Rgb> &colours)
 {
     QByteArray bytes(3 * colours.size(), Qt::Uninitialized);
-    char *b = bytes.data();
-    for (const ColorMath::Rgb &c : colours) {
-        *b++ = char(quint8(c.r));
-        *b++ = char(quint8(c.g));
-        *b++ = char(quint8(c.b));
-    }
+    putBytes(colours, bytes.data());
     return bytes;
 }
 

@@ -78,6 +78,8 @@ public:
     // Rebuilds the rectangles: the layout's percentages over the span, and
     // each area moved inside the bars of the screen that holds most of it.
     void layout(const LightSettings &s, const ScreenSpan::Span &span, const QVector<BlackBars::Bars> &bars);
+    // layout() unless the rectangles are current; true when they were rebuilt.
+    bool relayout(const LightSettings &s, const ScreenSpan::Span &span, const QVector<BlackBars::Bars> &bars);
     // A seam for tests: the span the rectangles were made for, as if it had been this.
     void setSpanBounds(const QRect &bounds) { lightSpan.bounds = bounds; }
 
@@ -194,6 +196,8 @@ private:
     // The pieces of the areas on the screens, from the rectangles (or, with
     // the zones painted, their parts no earlier zone covers).
     void makePieces();
+    // The sums of active area n's pieces on the screens.
+    SpanAreas::Sum areaTotal(int n, const std::vector<ScreenSource> &sources) const;
 
     int lightNumber;
     std::unique_ptr<LightOutput> out;

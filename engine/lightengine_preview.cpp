@@ -147,8 +147,7 @@ void LightEngine::idlePreview()
     const ScreenSpan::Span span = LightChecks::spanOf(*ls, ScreenSpan::desktopScreens());
     if (!span.ok())
         return;
-    if (!light->rectsCurrent(*ls, span, barsOf(span)))
-        light->layout(*ls, span, barsOf(span));
+    light->relayout(*ls, span, barsOf(span));
     if (!captureClock.isValid())
         captureClock.start();
     const qint64 now = captureClock.elapsed();

@@ -77,8 +77,7 @@ bool LightEngine::ready(Light &light, const QVector<ScreenSpan::Screen> &screens
     }
     if (!light.settled())
         return false;
-    if (!light.rectsCurrent(*ls, span, barsOf(span)))
-        light.layout(*ls, span, barsOf(span));
+    light.relayout(*ls, span, barsOf(span));
     return true;
 }
 
@@ -143,9 +142,7 @@ void LightEngine::shootScreen()
     bool laidOut = false;
     for (Light *l : std::as_const(running)) {
         const LightSettings &ls = *settingsOf(*l);
-        const QVector<BlackBars::Bars> bars = barsOf(l->span());
-        if (!l->rectsCurrent(ls, l->span(), bars)) {
-            l->layout(ls, l->span(), bars);
+        if (l->relayout(ls, l->span(), barsOf(l->span()))) {
             l->paintZones(painted && l == shownLight, l->activeAreas(ls));
             laidOut = true;
         }

@@ -2,6 +2,21 @@
 
 #include "capture/zonesum.h"
 
+#include <array>
+
+namespace {
+
+// The bands along the edges of a picture of `size` that `bars` cover: top,
+// bottom, left, right (empty where there are none).
+std::array<QRect, 4> bandsOf(const QSize &size, const BlackBars::Bars &bars)
+{
+    return {QRect(0, 0, size.width(), bars.rows), QRect(0, size.height() - bars.rows, size.width(), bars.rows),
+            QRect(0, 0, bars.columns, size.height()),
+            QRect(size.width() - bars.columns, 0, bars.columns, size.height())};
+}
+
+} // namespace
+
 void ScreenSource::begin(int number, const QRect &geometry)
 {
     screen = number;
@@ -25,10 +40,7 @@ void ScreenSource::look(ScreenCapture &capture, bool shown, bool blackBars, qint
     // counts at once; the lines elsewhere are read on a clock instead (see
     // readBars()), so a film moving across them costs no report per frame.
     if (blackBars && !shown) {
-        const BlackBars::Bars &b = usedBars;
-        for (const QRect &band : {QRect(0, 0, sz.width(), b.rows), QRect(0, sz.height() - b.rows, sz.width(), b.rows),
-                                  QRect(0, 0, b.columns, sz.height()),
-                                  QRect(sz.width() - b.columns, 0, b.columns, sz.height())}) {
+        for (const QRect &band : bandsOf(sz, usedBars)) {
             if (!band.isEmpty())
                 watched.append(band);
         }
@@ -58,10 +70,7 @@ void ScreenSource::readBars(ScreenCapture &capture, bool blackBars, qint64 now)
     // report and a capture per run. Bars that appear or change are drawing
     // on the edges, where the zones and LEDs are watched.
     const QRect whole(QPoint(0, 0), g.size());
-    const QRect usedBands[] = {
-        QRect(0, 0, g.width(), usedBars.rows), QRect(0, g.height() - usedBars.rows, g.width(), usedBars.rows),
-        QRect(0, 0, usedBars.columns, g.height()),
-        QRect(g.width() - usedBars.columns, 0, usedBars.columns, g.height())};
+    const std::array<QRect, 4> usedBands = bandsOf(g.size(), usedBars);
     bool onBars = drawn.everything && usedBars != BlackBars::Bars();
     for (const QRect &c : drawn.rects) {
         const QRect d = c & whole;

@@ -222,8 +222,9 @@ void LightsControl::setSmoothing(int ms)
 {
     // The bus refuses a value out of range (refusal()); any other caller is
     // kept inside it as the slider would.
+    const SettingsTable::Entry &e = SettingsTable::entry(SettingsTable::Smoothing);
     if (window)
-        window->setSmoothing(qBound(0, ms, 2000));
+        window->setSmoothing(qBound(e.low, ms, e.high));
 }
 
 void LightsControl::setBlackBars(bool on)

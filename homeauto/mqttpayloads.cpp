@@ -1,6 +1,7 @@
 #include "homeauto/mqttpayloads.h"
 
 #include "homeauto/mqttcommand.h"
+#include "settings/settingstable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,6 +115,7 @@ QList<QByteArray> discovery(const QString &id, const QString &base, const QStrin
 {
     const QJsonObject device = deviceOf(id, version);
     const QString availability = availabilityTopic(base);
+    const SettingsTable::Entry &smoothingRange = SettingsTable::entry(SettingsTable::Smoothing);
 
     QJsonArray effects;
     for (const QString &e : MqttCommand::effectNames())
@@ -139,8 +141,8 @@ QList<QByteArray> discovery(const QString &id, const QString &base, const QStrin
         {QStringLiteral("command_topic"), smoothingCommandTopic(base)},
         {QStringLiteral("state_topic"), smoothingTopic(base)},
         {QStringLiteral("availability_topic"), availability},
-        {QStringLiteral("min"), 0},
-        {QStringLiteral("max"), 2000},
+        {QStringLiteral("min"), smoothingRange.low},
+        {QStringLiteral("max"), smoothingRange.high},
         {QStringLiteral("step"), 1},
         {QStringLiteral("unit_of_measurement"), QStringLiteral("ms")},
         {QStringLiteral("device"), device},

@@ -31,6 +31,18 @@ LightSettings *Settings::light(int number)
     return nullptr;
 }
 
+const LightSettings &Settings::lightOrFirst(int number) const
+{
+    const LightSettings *l = light(number);
+    return l ? *l : *this;
+}
+
+LightSettings &Settings::lightOrFirst(int number)
+{
+    LightSettings *l = light(number);
+    return l ? *l : *this;
+}
+
 QVector<const LightSettings *> Settings::allLights() const
 {
     QVector<const LightSettings *> all{this};

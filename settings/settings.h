@@ -150,6 +150,9 @@ struct Settings : LightSettings
     // Light `number` (1 for this value's own part); null for none.
     const LightSettings *light(int number) const;
     LightSettings *light(int number);
+    // Light `number`, or light 1 (this value's own part) when there is none.
+    const LightSettings &lightOrFirst(int number) const;
+    LightSettings &lightOrFirst(int number);
     // Every light, light 1 first.
     QVector<const LightSettings *> allLights() const;
     // The lowest number 2 … 8 that no light has; 0 when all eight are there.

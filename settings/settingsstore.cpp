@@ -615,8 +615,7 @@ void SettingsStore::saveProfiles(const Settings &s, const QString &chosen)
 {
     DebugLine().lit(QStringLiteral(" save profiles")).debug();
     const QString current = Profiles::find(s, chosen) >= 0 ? chosen : Profiles::current(s);
-    if (current != entry(ProfileKey).fallback.toString() || settings->contains(keyName(ProfileKey)))
-        write(*settings, ProfileKey, current);
+    writeUnlessDefault(*settings, ProfileKey, current);
     // The groups of profiles removed; the groups that hold none stay.
     const QStringList groups = settings->childGroups();
     for (const QString &group : groups) {
@@ -644,8 +643,6 @@ void SettingsStore::saveProfiles(const Settings &s, const QString &chosen)
 void SettingsStore::saveProfileRules(const Settings &s)
 {
     DebugLine().lit(QStringLiteral(" save profile rules")).debug();
-    const QString text = s.profileRules.format();
-    if (!text.isEmpty() || settings->contains(keyName(ProfileRulesKey)))
-        write(*settings, ProfileRulesKey, text);
+    writeUnlessDefault(*settings, ProfileRulesKey, s.profileRules.format());
     store();
 }

@@ -315,15 +315,27 @@ QString lightGroup(int number)
     return QStringLiteral("Light%1").arg(number);
 }
 
-int lightOfGroup(const QString &group)
+namespace {
+
+// The number of a numbered group: `low` … `high` for one whose name is
+// `groupOf` of it; 0 for a name `pattern` does not take; -1 for any other.
+int numberOfGroup(const QString &group, const QRegularExpression &pattern, int low, int high,
+                  QString (*groupOf)(int))
 {
-    static const QRegularExpression lightN(QStringLiteral("^Light([0-9]+)$"));
-    const QRegularExpressionMatch m = lightN.match(group);
+    const QRegularExpressionMatch m = pattern.match(group);
     if (!m.hasMatch())
         return 0;
     bool ok = false;
     const int n = m.captured(1).toInt(&ok);
-    return ok && n >= 2 && n <= 8 && group == lightGroup(n) ? n : -1;
+    return ok && n >= low && n <= high && group == groupOf(n) ? n : -1;
+}
+
+} // namespace
+
+int lightOfGroup(const QString &group)
+{
+    static const QRegularExpression lightN(QStringLiteral("^Light([0-9]+)$"));
+    return numberOfGroup(group, lightN, 2, 8, lightGroup);
 }
 
 QString profileGroup(int number)
@@ -334,12 +346,7 @@ QString profileGroup(int number)
 int profileOfGroup(const QString &group)
 {
     static const QRegularExpression profileN(QStringLiteral("^Profile_([0-9]+)$"));
-    const QRegularExpressionMatch m = profileN.match(group);
-    if (!m.hasMatch())
-        return 0;
-    bool ok = false;
-    const int n = m.captured(1).toInt(&ok);
-    return ok && n >= 2 && n <= 32 && group == profileGroup(n) ? n : -1;
+    return numberOfGroup(group, profileN, 2, 32, profileGroup);
 }
 
 void write(QSettings &settings, Key key, const QVariant &value)

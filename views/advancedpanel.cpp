@@ -337,8 +337,7 @@ void AdvancedPanel::showOutputFields(int output)
 
 LightSettings &AdvancedPanel::shown()
 {
-    LightSettings *l = settings.light(shownLight);
-    return l ? *l : settings;
+    return settings.lightOrFirst(shownLight);
 }
 
 void AdvancedPanel::showScreens()
@@ -384,8 +383,7 @@ void AdvancedPanel::chooseScreen(int index)
 void AdvancedPanel::show(const Settings &s)
 {
     const Settings loaded = s;
-    const LightSettings *chosen = loaded.light(shownLight);
-    const LightSettings &l = chosen ? *chosen : loaded;
+    const LightSettings &l = loaded.lightOrFirst(shownLight);
     startModeComboBox->setCurrentIndex(loaded.startMode);
     onWithStartCheckBox->setChecked(loaded.onLumivex);
     delaySpinBox->setValue(loaded.delay);

@@ -191,14 +191,12 @@ AreaPanel::AreaPanel(Settings &settings, QWidget *page, QObject *parent)
 
 LightSettings &AreaPanel::shown(Settings &s) const
 {
-    LightSettings *l = s.light(shownLight);
-    return l ? *l : s;
+    return s.lightOrFirst(shownLight);
 }
 
 const LightSettings &AreaPanel::shown(const Settings &s) const
 {
-    const LightSettings *l = s.light(shownLight);
-    return l ? *l : s;
+    return s.lightOrFirst(shownLight);
 }
 
 void AreaPanel::show(const Settings &s)

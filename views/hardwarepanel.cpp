@@ -112,8 +112,7 @@ HardwarePanel::HardwarePanel(Settings &settings, QObject *parent)
 
 LightSettings &HardwarePanel::shown()
 {
-    LightSettings *l = settings.light(shownLight);
-    return l ? *l : settings;
+    return settings.lightOrFirst(shownLight);
 }
 
 void HardwarePanel::show(LightSettings &s)
@@ -168,8 +167,7 @@ void HardwarePanel::showLineNote()
 {
     // The shown light's line and layout at the shared refresh delay.
     Settings line;
-    const LightSettings *l = std::as_const(settings).light(shownLight);
-    static_cast<LightSettings &>(line) = l ? *l : settings;
+    static_cast<LightSettings &>(line) = std::as_const(settings).lightOrFirst(shownLight);
     line.delay = settings.delay;
     const int frames = LineRate::slowLineFrames(line);
     QString note;

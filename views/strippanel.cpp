@@ -93,14 +93,12 @@ StripPanel::StripPanel(Settings &settings, QObject *parent)
 
 LightSettings &StripPanel::shown()
 {
-    LightSettings *l = settings.light(shownLight);
-    return l ? *l : settings;
+    return settings.lightOrFirst(shownLight);
 }
 
 void StripPanel::show(const Settings &s)
 {
-    const LightSettings *l = s.light(shownLight);
-    const LightTuning &t = (l ? *l : static_cast<const LightSettings &>(s)).tuning;
+    const LightTuning &t = s.lightOrFirst(shownLight).tuning;
     showing = true;
     maxCurrentSpinBox->setValue(t.maxCurrent);
     ledCurrentSpinBox->setValue(t.ledCurrent);

@@ -1,7 +1,5 @@
 #include "homeauto/mqttcommand.h"
 
-#include "settings/settingstable.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -150,17 +148,12 @@ std::optional<int> decodeSmoothing(const QByteArray &payload, QString *why)
         *why = QStringLiteral("longer than 64 KiB (%1 bytes)").arg(payload.size());
         return std::nullopt;
     }
-    // The slider's range, as the settings file keeps it.
-    const SettingsTable::Entry &range = SettingsTable::entry(SettingsTable::Smoothing);
     const QString text = plain(payload);
     bool ok = false;
     const double d = text.toDouble(&ok);
-    if (ok && std::isfinite(d) && d == std::floor(d) && d >= range.low && d <= range.high)
+    if (ok && std::isfinite(d) && d == std::floor(d) && d >= 0 && d <= 2000)
         return int(d);
-    *why = QStringLiteral("%1 is not a whole number of ms in %2..%3")
-               .arg(QLatin1Char('"') + shortText(text) + QLatin1Char('"'))
-               .arg(range.low)
-               .arg(range.high);
+    *why = QStringLiteral("%1 is not a whole number of ms in 0..2000").arg(QLatin1Char('"') + shortText(text) + QLatin1Char('"'));
     return std::nullopt;
 }
 
